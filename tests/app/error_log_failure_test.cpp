@@ -284,6 +284,9 @@ TEST_F(ErrorLogFailure, AnUnwritableLogSaysWhyAndCarriesTheReport) {
          [](const std::string& log) { return ::mkdir(log.c_str(), 0755) == 0; }, "Is a directory"},
         {"start directory removed", dir.File("gone"), [](const std::string&) { return true; },
          "No such file or directory"},
+        // Writing into a pipe nobody reads would block the program for good.
+        {"a FIFO named like the log", dir.File("d4"),
+         [](const std::string& log) { return ::mkfifo(log.c_str(), 0644) == 0; }, "Illegal seek"},
         {"read-only log", dir.File("d2"),
          [&](const std::string& log) {
              WriteBytes(log, "old\r\n");
