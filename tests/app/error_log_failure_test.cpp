@@ -37,8 +37,8 @@ std::optional<std::string> gCreationRaceTarget;
 const std::string kOtherInstancesRecord = "03/14/01 10:22:04:/other/instance.sql:Their report\r\n";
 } // namespace
 
-extern "C" int __real_open(const char* path, int flags, ...);
-extern "C" int __wrap_open(const char* path, int flags, ...) {
+extern "C" int __real_open(const char* path, int flags, ...); // NOLINT(bugprone-reserved-identifier): the linker's name
+extern "C" int __wrap_open(const char* path, int flags, ...) { // NOLINT(bugprone-reserved-identifier)
     mode_t mode = 0;
     if (flags & O_CREAT) {
         va_list args;
