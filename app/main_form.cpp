@@ -196,9 +196,13 @@ void TForm1::VextalException(TComponent*, const std::exception& error) {
     const std::string logPath = ErrorLogPath(StartDir);
     try {
         WriteErrorLog(logPath, "", error);
+    } catch (const EUnloggedError& logError) {
+        // Its text carries the error and why it went unrecorded. An error that is itself
+        // a report the log refused (a failed run's) already says both and is shown as it is.
+        Application().ShowException(dynamic_cast<const EUnloggedError*>(&error) ? error : logError);
+        return;
     } catch (const std::exception& logError) {
-        // The user still learns of the original error, and that it went unrecorded.
-        Application().ShowException(Exception(UnloggedErrorText(MessageOf(error), logPath, logError)));
+        Application().ShowException(Exception(UnloggedErrorText("", MessageOf(error), logPath, logError)));
         return;
     }
     Application().ShowException(error);

@@ -59,7 +59,8 @@ public:
     // that cannot be read, a log that cannot be written) end the run and pass on.
     void StartBtnClick(TComponent* sender);
     // The application-wide exception handler: logs error with an empty script name,
-    // then shows it. Never throws.
+    // then shows it; when the log cannot take it, shows it with why it went unrecorded.
+    // Never throws.
     void VextalException(TComponent* sender, const std::exception& error);
     // StartDir := the current directory. Throws EInOutError when it cannot be read.
     void FormCreate(TComponent* sender);
@@ -73,8 +74,8 @@ protected:
 
 private:
     void RefreshAliasList();
-    // Appends error's report to the log at logPath. Throws EInOutError when the log
-    // cannot be written.
+    // Appends error's report to the log at logPath. Throws EUnloggedError (an
+    // EInOutError that also carries error's text) when the log cannot take it.
     void WriteErrorLog(const std::string& logPath, const std::string& scriptName,
                        const std::exception& error);
     void WMNCHitTest(TMessage& message);

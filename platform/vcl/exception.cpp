@@ -13,5 +13,9 @@ EInOutError MakeInOutError(int code) {
     case kIoFileNotOpenForOutput: text = "File not open for output"; break;
     default: text = std::strerror(code); break;
     }
+    return MakeInOutError(code, text);
+}
+
+EInOutError MakeInOutError(int code, const std::string& text) {
     return EInOutError("I/O error " + std::to_string(code) + ": " + text, code);
 }

@@ -74,6 +74,9 @@ constexpr int kIoFileNotOpenForOutput = 105;
 
 // EInOutError for code, with a readable message ("I/O error 2: No such file or directory").
 EInOutError MakeInOutError(int code);
+// The same with text in place of the code's own description, for a cause the code alone
+// does not tell: "I/O error 103: File not open (Permission denied)".
+EInOutError MakeInOutError(int code, const std::string& text);
 
 // An operation that the object's state does not allow (a child control without a parent
 // window asked for its window).

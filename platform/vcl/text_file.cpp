@@ -1,9 +1,12 @@
 #include "text_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "exception.h"
@@ -28,21 +31,51 @@ void TextFile::Assign(std::string path) {
 void TextFile::OpenLocked(int flags) {
     if (IsOpen()) Close();
     FPending.clear();
+    FStart = 0;
     int fd = ::open(FPath.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) RaiseErrno(errno);
+    FFd = fd;
+    try {
+        Lock();
+    } catch (...) {
+        CloseFd();
+        throw;
+    }
+}
+
+void TextFile::Lock() {
+    // POSIX has no timed wait for a lock, and a timer signal would be process-wide
+    // state: poll instead, briefly at first, since a writer like us holds the lock only
+    // for the moment one report takes.
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET; // l_start 0, l_len 0: the whole file, however long it grows
-    if (::fcntl(fd, F_SETLK, &lock) != 0) {
-        int code = errno;
-        ::close(fd);
-        RaiseErrno(code);
+    const auto deadline = std::chrono::steady_clock::now() + FLockWait;
+    std::chrono::steady_clock::duration pause = std::chrono::milliseconds(1);
+    while (::fcntl(FFd, F_SETLK, &lock) != 0) {
+        const int code = errno;
+        if (code == EINTR) continue;
+        if (code != EAGAIN && code != EACCES) RaiseErrno(code);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) throw MakeInOutError(code, "Locked by another program");
+        std::this_thread::sleep_for(std::min(pause, deadline - now));
+        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, std::chrono::milliseconds(50));
     }
-    FFd = fd;
 }
 
 void TextFile::Append() {
     OpenLocked(O_RDWR);
+    SeekEndBeforeCtrlZ();
+}
+
+void TextFile::AppendOrCreate() {
+    // One open that creates without truncating: no moment exists at which a file that
+    // another writer has just created and written could be emptied.
+    OpenLocked(O_RDWR | O_CREAT);
+    SeekEndBeforeCtrlZ();
+}
+
+void TextFile::SeekEndBeforeCtrlZ() {
     try {
         struct stat st {};
         if (::fstat(FFd, &st) != 0) RaiseErrno(errno);
@@ -56,6 +89,7 @@ void TextFile::Append() {
             if (::ftruncate(FFd, end) != 0) RaiseErrno(errno);
         }
         if (::lseek(FFd, end, SEEK_SET) < 0) RaiseErrno(errno);
+        FStart = end;
     } catch (...) {
         CloseFd();
         throw;
@@ -96,6 +130,12 @@ void TextFile::Flush() {
         done += static_cast<size_t>(n);
     }
     FPending.clear();
+}
+
+void TextFile::TakeBack() {
+    if (!IsOpen()) RaiseErrno(kIoFileNotOpen);
+    FPending.clear();
+    if (::ftruncate(FFd, FStart) != 0 || ::lseek(FFd, FStart, SEEK_SET) < 0) RaiseErrno(errno);
 }
 
 void TextFile::Close() {

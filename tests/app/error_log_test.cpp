@@ -2,21 +2,12 @@
 // Timestamps are in the C locale (the test runner sets no locale): "03/14/01 10:22:05".
 #include "error_log.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <climits>
 #include <cstdint>
-#include <dirent.h>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <csignal>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <vector>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "db/db_errors.h"
 #include "test_support.h"
@@ -31,16 +22,6 @@ protected:
     ScratchDir dir;
     std::string log = ErrorLogPath(dir.Path());
     SteppingClock clock{Moment(2001, 3, 14, 10, 22, 5)};
-
-    // The I/O code WriteErrorLogFile raised, or 0 if it returned normally.
-    int WriteCode(const std::string& path, const std::string& script, const std::exception& e) {
-        try {
-            WriteErrorLogFile(path, script, e, clock);
-        } catch (const EInOutError& error) {
-            return error.ErrorCode;
-        }
-        return 0;
-    }
 };
 
 EDBEngineError EngineError(std::vector<TDBError> entries) {
@@ -184,103 +165,16 @@ TEST_F(ErrorLogTest, ACtrlZInTheLast128BytesCutsTheLog) {
     }
 }
 
-// Whatever keeps the log from being opened, nothing is written and the caller gets 103.
-TEST_F(ErrorLogTest, ALogThatCannotBeOpenedGivesFileNotOpen) {
-    Exception report("Message text");
-
-    // A directory where the log should be (opening it for writing fails with EISDIR).
-    ASSERT_EQ(::mkdir(log.c_str(), 0755), 0);
-    EXPECT_EQ(WriteCode(log, kScript, report), kIoFileNotOpen);
-    ::rmdir(log.c_str());
-
-    // The start directory was removed since start-up: the log is absent and cannot be
-    // created; the failed close replaces the creation's error.
-    std::string gone = dir.File("removed");
-    EXPECT_EQ(WriteCode(ErrorLogPath(gone), kScript, report), kIoFileNotOpen);
-    EXPECT_FALSE(Exists(gone));
-
-    // Another program is writing the log right now.
-    WriteBytes(log, "theirs\r\n");
-    {
-        LockHolder other(log);
-        ASSERT_TRUE(other.Holding());
-        EXPECT_EQ(WriteCode(log, kScript, report), kIoFileNotOpen);
-    }
-    EXPECT_EQ(ReadBytes(log), "theirs\r\n");
-}
-
-// A read-only log. Root ignores permission bits, so the file is made immutable instead.
-TEST_F(ErrorLogTest, AReadOnlyLogGivesFileNotOpenAndStaysUnchanged) {
-    WriteBytes(log, "old\r\n");
-    if (::geteuid() == 0) {
-        std::string cmd = "chattr +i '" + log + "' 2>/dev/null";
-        if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "chattr +i is not available here";
-    } else {
-        ASSERT_EQ(::chmod(log.c_str(), 0444), 0);
-    }
-    int probe = ::open(log.c_str(), O_RDWR);
-    bool reallyReadOnly = probe < 0;
-    if (probe >= 0) ::close(probe);
-
-    int code = WriteCode(log, kScript, Exception("Message text"));
-    std::string after = ReadBytes(log);
-    if (::geteuid() == 0) std::system(("chattr -i '" + log + "'").c_str());
-    ASSERT_TRUE(reallyReadOnly) << "the log could still be opened for writing";
-    EXPECT_EQ(code, kIoFileNotOpen);
-    EXPECT_EQ(after, "old\r\n");
-}
-
-// A full disk part-way through a report: a child process whose file-size limit is hit
-// after a few lines. Exit codes: 0 the expected error was raised and nothing leaked.
-TEST_F(ErrorLogTest, AWriteFailingPartWayKeepsTheEarlierLinesAndRaises) {
-    constexpr rlim_t kLimit = 300;
-    std::vector<TDBError> entries;
-    for (int i = 0; i < 20; ++i) entries.push_back({1, i, "entry text that fills the log"});
-    EDBEngineError error = EngineError(entries);
-
-    int status = RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{kLimit, kLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        auto openFds = [] {
-            int n = 0;
-            if (DIR* d = ::opendir("/proc/self/fd")) {
-                while (::readdir(d)) ++n;
-                ::closedir(d);
-            }
-            return n;
-        };
-        int before = openFds();
-        try {
-            WriteErrorLogFile(log, kScript, error, clock);
-        } catch (const EInOutError& e) {
-            if (e.ErrorCode != EFBIG) return 11;
-            return openFds() == before ? 0 : 12; // the log was closed
-        }
-        return 13;
-    });
-    ASSERT_EQ(status, 0) << "10 setrlimit, 11 wrong code, 12 log left open, 13 no error";
-
-    // What the whole report would have been; the file holds its first kLimit bytes:
-    // the complete lines, then the part of the failing line the system took.
-    std::string whole;
-    for (int i = 0; i < 20; ++i) {
-        char time[16];
-        std::snprintf(time, sizeof time, "10:22:%02d", 5 + i);
-        whole += std::string("03/14/01 ") + time + ":/sql/upd.sql:" + std::to_string(i) +
-                 "\\EC:1\\NE:" + std::to_string(i) + "\\MSG:entry text that fills the log\r\n";
-    }
-    std::string text = ReadBytes(log);
-    ASSERT_EQ(text.size(), kLimit);
-    EXPECT_EQ(text, whole.substr(0, kLimit));
-    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 3) << "earlier lines kept";
-}
-
-TEST(UnloggedErrorText, NamesTheOriginalErrorTheLogAndWhyItFailed) {
-    EXPECT_EQ(UnloggedErrorText("Division by zero", "/gone/vextalerrors.log", MakeInOutError(103)),
+TEST(UnloggedErrorText, NamesTheReportTheLogAndWhyItFailed) {
+    const EInOutError why = MakeInOutError(103, "File not open (Permission denied)");
+    EXPECT_EQ(UnloggedErrorText("/sql/a.sql", "Division by zero", "/w/vextalerrors.log", why),
+              "/sql/a.sql: Division by zero\n\n"
+              "The error could not be written to the log /w/vextalerrors.log: "
+              "I/O error 103: File not open (Permission denied)");
+    EXPECT_EQ(UnloggedErrorText("", "Division by zero", "/w/vextalerrors.log", why),
               "Division by zero\n\n"
-              "The error could not be written to the log /gone/vextalerrors.log: "
-              "I/O error 103: File not open");
+              "The error could not be written to the log /w/vextalerrors.log: "
+              "I/O error 103: File not open (Permission denied)");
 }
 
 } // namespace

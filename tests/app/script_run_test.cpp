@@ -191,7 +191,13 @@ TEST_F(ScriptRun, UnwritableLogEndsTheRunWithTheWarningAndOneBoxSayingBoth) {
     const std::string& text = Recorder.Boxes[1].Text;
     EXPECT_EQ(Recorder.Boxes[1].Icon, TMsgBoxIcon::Error);
     EXPECT_NE(text.find(gone + "/vextalerrors.log"), std::string::npos) << text;
-    EXPECT_NE(text.find("103"), std::string::npos) << text;   // why: the file is not open
+    // The script's own error, and why the log failed, once.
+    EXPECT_TRUE(text.starts_with(Path("a.sql") + ": ")) << text;
+    EXPECT_NE(text.find("no such table"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(gone + "/vextalerrors.log: I/O error 103: File not open "
+                                      "(No such file or directory)"))
+        << text;
+    EXPECT_EQ(text.find("could not be written"), text.rfind("could not be written")) << text;
     EXPECT_FALSE(FileExists(LogPath()));
 }
 
@@ -212,9 +218,9 @@ TEST_F(MainWindow, ExceptionHandlerWhoseLogFailsShowsOneBoxWithBothAndReturns) {
     EXPECT_NO_THROW(Form->VextalException(nullptr, Exception("Something broke")));
     StartDir = Dir;
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
-    const std::string& text = Recorder.Boxes[0].Text;
-    EXPECT_TRUE(text.starts_with("Something broke")) << text;
-    EXPECT_NE(text.find(gone + "/vextalerrors.log"), std::string::npos) << text;
+    EXPECT_EQ(Recorder.Boxes[0].Text, "Something broke\n\nThe error could not be written to the log " +
+                                          gone + "/vextalerrors.log: I/O error 103: File not open "
+                                                 "(No such file or directory)");
     EXPECT_EQ(Recorder.Boxes[0].Icon, TMsgBoxIcon::Error);
 }
 

@@ -1,7 +1,9 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,7 +72,7 @@ int RunInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-LockHolder::LockHolder(const std::string& path) {
+LockHolder::LockHolder(const std::string& path, int holdMs) {
     int ready[2];
     int release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
@@ -84,8 +86,9 @@ LockHolder::LockHolder(const std::string& path) {
         lock.l_whence = SEEK_SET;
         char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 1 : 0;
         (void)!::write(ready[1], &ok, 1);
-        char dummy;
-        (void)!::read(release[0], &dummy, 1); // returns when the parent closes its end
+        pollfd released{release[0], POLLIN, 0}; // readable when the parent closes its end
+        while (::poll(&released, 1, holdMs) < 0 && errno == EINTR) {
+        }
         ::_exit(0);
     }
     ::close(ready[1]);

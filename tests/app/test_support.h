@@ -47,10 +47,11 @@ private:
 // if the child died another way. The child never returns into the test runner.
 int RunInChild(const std::function<int()>& body);
 
-// A second process that holds the POSIX write lock on path until destroyed.
+// A second process that holds the POSIX write lock on path until destroyed, or for
+// holdMs milliseconds when that is not negative.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& path);
+    explicit LockHolder(const std::string& path, int holdMs = -1);
     ~LockHolder();
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;

@@ -2,6 +2,7 @@
 #include "vcl/text_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -130,12 +131,19 @@ TEST(TextFile, AFileAnotherWriterHoldsIsRefusedAndLeftIntact) {
     ASSERT_TRUE(other.Holding());
     TextFile f;
     f.Assign(path);
+    f.SetLockWait(std::chrono::milliseconds(100)); // how long it waits: error_log_failure_test
     int append = CodeOf([&] { f.Append(); });
     EXPECT_TRUE(append == EAGAIN || append == EACCES) << append;
     int rewrite = CodeOf([&] { f.Rewrite(); });
     EXPECT_TRUE(rewrite == EAGAIN || rewrite == EACCES) << rewrite;
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(ReadBytes(path), "theirs") << "Rewrite must not empty a file it cannot lock";
+    try {
+        f.AppendOrCreate();
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "I/O error " + std::to_string(e.ErrorCode) + ": Locked by another program");
+    }
 }
 
 TEST(TextFile, TheDestructorClosesAnOpenFileAndReleasesTheLock) {
