@@ -1,12 +1,15 @@
 #include "form_placement.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "vcl/application.h"
@@ -29,15 +32,37 @@ std::optional<int> ReadInt(const QSettings& settings, const char* key) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// True if some screen would show a part of the rectangle.
-bool OnSomeScreen(const QRect& rect) {
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry().intersects(rect)) return true;
+// The largest window side that is restored: X window coordinates are 16-bit.
+constexpr int kMaxWindowSide = 32767;
+// How much of the window must be on one screen for the user to grab it and move it.
+constexpr int64_t kGrabSide = 32;
+
+// True if some screen shows enough of the window at left, top to grab it. Worked out
+// in 64 bits: a stored position near the integer limits must not wrap onto a screen.
+bool ReachableOnSomeScreen(int64_t left, int64_t top, int64_t width, int64_t height) {
+    const int64_t needX = std::min(width, kGrabSide), needY = std::min(height, kGrabSide);
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect s = screen->geometry();
+        const int64_t shownX = std::min(left + width, int64_t{s.x()} + s.width()) - std::max(left, int64_t{s.x()});
+        const int64_t shownY = std::min(top + height, int64_t{s.y()} + s.height()) - std::max(top, int64_t{s.y()});
+        if (shownX >= needX && shownY >= needY) return true;
+    }
     return false;
+}
+
+bool IsWindowSide(const std::optional<int>& side) {
+    return side && *side >= 1 && *side <= kMaxWindowSide;
 }
 
 bool IsSizeable(const TForm& form) {
     return form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin;
+}
+
+// The file's bytes; nothing when it cannot be read.
+std::optional<QByteArray> FileBytes(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
 }
 
 } // namespace
@@ -63,7 +88,7 @@ bool TFormPlacement::RestoreFormPlacement() {
     TForm* form = Form();
     if (!form) throw EComponentError("TFormPlacement needs a form as its owner");
     FRestoreAttempted = true;
-    FSaved = false;
+    FSaveTried = false;
     if (!(Options & fpPosition)) return false;
     QSettings s(QString::fromStdString(IniFileName()), QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return false;
@@ -75,11 +100,11 @@ bool TFormPlacement::RestoreFormPlacement() {
     std::optional<int> height = ReadInt(s, "Height");
     s.endGroup();
     if (!ppi || !left || !top || *ppi != ScreenPixelsPerInch()) return false;
-    if (!IsSizeable(*form) || !width || !height || *width <= 0 || *height <= 0) {
+    if (!IsSizeable(*form) || !IsWindowSide(width) || !IsWindowSide(height)) {
         width = form->Width();
         height = form->Height();
     }
-    if (!OnSomeScreen(QRect(*left, *top, std::max(*width, 1), std::max(*height, 1)))) return false;
+    if (!ReachableOnSomeScreen(*left, *top, std::max(*width, 1), std::max(*height, 1))) return false;
     form->SetBounds(*left, *top, *width, *height);
     return true;
 }
@@ -87,7 +112,9 @@ bool TFormPlacement::RestoreFormPlacement() {
 void TFormPlacement::SaveFormPlacement() {
     TForm* form = Form();
     if (!form || !(Options & fpPosition)) return;
+    FSaveTried = true;
     const QString fileName = QString::fromStdString(IniFileName());
+    const std::optional<QByteArray> before = FileBytes(fileName);
     QSettings settings(fileName, QSettings::IniFormat);
     settings.beginGroup(QString::fromStdString(IniSection()));
     settings.setValue(QStringLiteral("Left"), form->Left());
@@ -97,9 +124,11 @@ void TFormPlacement::SaveFormPlacement() {
     settings.setValue(QStringLiteral("PixelsPerInch"), ScreenPixelsPerInch());
     settings.endGroup();
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    // A corrupt file reports a format error, and the settings object keeps reporting
+    // it after the write that replaced the file; then the file itself tells.
+    const QSettings::Status status = settings.status();
+    if (status != QSettings::NoError && (status != QSettings::FormatError || FileBytes(fileName) == before))
         throw EPlacementError("Cannot save the window position to " + fileName.toStdString());
-    FSaved = true;
 }
 
 void TFormPlacement::Loaded() {
@@ -147,7 +176,7 @@ void TFormPlacement::FormCloseQuery(TComponent* sender, bool& canClose) {
 }
 
 void TFormPlacement::FormDestroy(TComponent* sender) {
-    if (FRestoreAttempted && !FSaved) {
+    if (FRestoreAttempted && !FSaveTried) {
         try {
             SaveFormPlacement();
         } catch (const std::exception& e) {

@@ -14,13 +14,17 @@
 // OnDestroy and chains to the handlers the form had:
 // - show: the stored position is restored, then the form's own OnShow runs;
 // - close (the form's own OnCloseQuery first; only when it allows the close) and destroy
-//   (when nothing was saved since the last show): the position is saved, but only once a
-//   restore has been attempted in this run.
+//   (when no save was made or tried since the last show): the position is saved, but
+//   only once a restore has been attempted in this run. A save that fails is reported
+//   once; destroy does not try again after a failed close.
 // Restoring applies Left and Top only when the values were stored at the screen's
-// current pixels per inch; the size is restored too for a sizeable form, otherwise kept.
-// A missing, unreadable or corrupt file, a value that is not a number, and a stored
-// position at which no screen would show any part of the window (a monitor since
-// removed) all mean "no stored position": the form stays where its layout puts it.
+// current pixels per inch; the size is restored too for a sizeable form when both sides
+// are from 1 to 32767 (what the window system can take), otherwise kept.
+// A missing, unreadable or corrupt file, a value that is not a 32-bit number, and a
+// stored position at which no screen would show a grabbable part of the window (32
+// pixels each way, or the whole of a smaller side; a monitor since removed, a value
+// near the integer limits) all mean "no stored position": the form stays where its
+// layout puts it.
 // An error while restoring or saving goes to Application().HandleException and the
 // program goes on.
 #include <string>
@@ -64,7 +68,8 @@ public:
     // Applies the stored position now; true if one was applied. Throws only for faults
     // of the program (no form owner); a bad file is "no stored position".
     bool RestoreFormPlacement();
-    // Writes the position now. Throws EPlacementError when the file cannot be written.
+    // Writes the position now (a corrupt file is replaced). Throws EPlacementError when
+    // the file was not written.
     void SaveFormPlacement();
     bool RestoreAttempted() const { return FRestoreAttempted; }
 
@@ -81,7 +86,7 @@ private:
     std::string FIniFileName;
     bool FHooked = false;
     bool FRestoreAttempted = false;
-    bool FSaved = false;
+    bool FSaveTried = false;   // since the last restore
     TNotifyEvent FSaveFormShow;
     TCloseQueryEvent FSaveFormCloseQuery;
     TNotifyEvent FSaveFormDestroy;

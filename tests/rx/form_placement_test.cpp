@@ -2,6 +2,7 @@
 // close and destroy, and every way a stored position is not used.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -44,13 +45,14 @@ end
 struct Placement : testing::Test {
     // Reads a new form whose placement uses fileName; closeQuery is the form's own
     // close-query handler, there before the placement takes the events over.
-    ComponentPtr<TForm1> MakeForm(const QString& fileName, TCloseQueryEvent closeQuery = {}) {
+    ComponentPtr<TForm1> MakeForm(const QString& fileName, TCloseQueryEvent closeQuery = {},
+                                  const std::string& layout = kLayout) {
         ComponentPtr<TForm1> form(Create<TForm1>(nullptr));
         form->OnCloseQuery = std::move(closeQuery);
         TClassRegistry registry = StandardClassRegistry();
         RegisterFormPlacement(registry);
         // Restoring happens at show, so the file name may follow the reading.
-        ReadForm(*form, kLayout, registry, form->Published);
+        ReadForm(*form, layout, registry, form->Published);
         form->FormPlacement1->SetIniFileName(fileName.toStdString());
         return form;
     }
@@ -120,12 +122,20 @@ struct IgnoredCase {
 
 class IgnoredPositions : public Placement, public testing::WithParamInterface<IgnoredCase> {};
 
+// The layout's position is used, and closing saves it without any error box, whatever
+// the file held before.
 TEST_P(IgnoredPositions, LeaveTheLayoutsPosition) {
     Store(GetParam().text);
-    auto form = MakeForm(ini);
-    form->Show();
-    EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{{201, 198}}));
-    EXPECT_TRUE(handled.empty());
+    {
+        auto form = MakeForm(ini);
+        form->Show();
+        EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{{201, 198}}));
+        form->Close();
+    }
+    EXPECT_EQ(handled, std::vector<std::string>{});
+    QSettings settings(ini, QSettings::IniFormat);
+    EXPECT_EQ(settings.value("TForm1/Left").toString().toStdString(), "201");
+    EXPECT_EQ(settings.value("TForm1/Top").toString().toStdString(), "198");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,14 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
                     IgnoredCase{"Garbage", "\x01\x02[[[\xff\xfe=\n=\n[TForm1\nLeft"},
                     IgnoredCase{"EmptyFile", ""},
                     IgnoredCase{"OnNoScreen", "[TForm1]\nLeft=10000\nTop=10000\nPixelsPerInch=96\n"},
-                    IgnoredCase{"LeftOfEveryScreen", "[TForm1]\nLeft=-5000\nTop=100\nPixelsPerInch=96\n"}),
+                    IgnoredCase{"LeftOfEveryScreen", "[TForm1]\nLeft=-5000\nTop=100\nPixelsPerInch=96\n"},
+                    IgnoredCase{"OnlyAStripOnScreen", "[TForm1]\nLeft=-355\nTop=100\nPixelsPerInch=96\n"},
+                    IgnoredCase{"NearTheIntegerLimit",
+                                "[TForm1]\nLeft=2147483600\nTop=2147483600\nPixelsPerInch=96\n"},
+                    IgnoredCase{"MostNegative",
+                                "[TForm1]\nLeft=-2147483648\nTop=-2147483648\nPixelsPerInch=96\n"},
+                    IgnoredCase{"BeyondTheIntegersWrapping",
+                                "[TForm1]\nLeft=4294967496\nTop=250\nPixelsPerInch=96\n"}),
     [](const testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
 
+// Enough of the window to grab it (32 pixels each way) is on the screen.
 TEST_F(Placement, PartlyVisiblePositionIsRestored) {
-    Store("[TForm1]\nLeft=-100\nTop=-20\nPixelsPerInch=96\n");
-    auto form = MakeForm(ini);
-    form->Show();
-    EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{{-100, -20}}));
+    const int width = MakeForm(ini)->Width();
+    for (const std::pair<int, int>& at : {std::pair{-100, -20}, std::pair{32 - width, 100}}) {
+        Store(QStringLiteral("[TForm1]\nLeft=%1\nTop=%2\nPixelsPerInch=96\n").arg(at.first).arg(at.second));
+        auto form = MakeForm(ini);
+        form->Show();
+        EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{at}));
+    }
 }
 
 TEST_F(Placement, MissingFileMeansNoStoredPosition) {
@@ -216,6 +237,47 @@ TEST_F(Placement, SaveErrorReachesTheApplicationAndCloseGoesOn) {
     form->Close();
     EXPECT_FALSE(IsWindowVisible(form->Handle()));
     EXPECT_EQ(handled, (std::vector<std::string>{"Cannot save the window position to " + unwritable.toStdString()}));
+}
+
+// A sizeable form takes the stored size too, but only a size a window can have.
+TEST_F(Placement, SizeableFormKeepsItsLayoutSizeForSizesOutOfRange) {
+    std::string sizeable = kLayout;
+    sizeable.replace(sizeable.find("bsSingle"), 8, "bsSizeable");
+    struct {
+        const char* text;
+        int width, height;   // 0: the layout's
+    } cases[] = {
+        {"Width=400\nHeight=150\n", 400, 150},
+        {"Width=2147483600\nHeight=2147483600\n", 0, 0},
+        {"Width=-2147483648\nHeight=150\n", 0, 0},
+        {"Width=0\nHeight=0\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Store(QStringLiteral("[TForm1]\nLeft=300\nTop=250\nPixelsPerInch=96\n") + QString::fromLatin1(c.text));
+        auto form = MakeForm(ini, {}, sizeable);
+        const int width = form->Width(), height = form->Height();
+        form->Show();
+        EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{{300, 250}}));
+        EXPECT_EQ(form->Width(), c.width ? c.width : width);
+        EXPECT_EQ(form->Height(), c.height ? c.height : height);
+    }
+    EXPECT_TRUE(handled.empty());
+}
+
+// A file that cannot be read cannot be replaced either (a directory of that name here:
+// the tests run as root, for whom permission bits stop nothing). The form opens where
+// its layout puts it, and the failed save is reported once, not again on destroy.
+TEST_F(Placement, UnreadableFileIsReportedOnceOnClose) {
+    ASSERT_TRUE(QDir().mkdir(ini));
+    {
+        auto form = MakeForm(ini);
+        form->Show();
+        EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{{201, 198}}));
+        form->Close();
+        EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    }
+    EXPECT_EQ(handled, (std::vector<std::string>{"Cannot save the window position to " + ini.toStdString()}));
 }
 
 TEST_F(Placement, GivesTheEventsBackWhenFreedFirst) {

@@ -89,6 +89,51 @@ TEST(RegionPreview, ReadsFilesWithEitherLineEnd) {
     EXPECT_EQ(outcome.Err, "");
 }
 
+// LF and CR LF end a line, also mixed and with a CR before them; a lone CR does not
+// (it stays part of its line), and empty lines still count for the line number.
+TEST(RegionPreview, LineEndsInFiles) {
+    const std::string square = "0 0 20 5\n0 5 5 15\n15 5 20 15\n0 15 20 20\n";
+    const std::vector<Case> cases = {
+        {"LF", {"R0,0,20,20\nD\nR5,5,15,15\n"}, 0, square, ""},
+        {"CR LF", {"R0,0,20,20\r\nD\r\nR5,5,15,15\r\n"}, 0, square, ""},
+        {"no line end at the end", {"R0,0,20,20\r\nD\nR5,5,15,15"}, 0, square, ""},
+        {"CR CR LF", {"R0,0,20,20\r\r\nD\r\r\nR5,5,15,15\r\r\n"}, 0, square, ""},
+        {"lone CR", {"R0,0,20,20\rD\rR5,5,15,15"}, 1, "",
+         "ECannotTranslate: Invalid number of parameters in line 1\n"},
+        {"LF CR", {"R0,0,20,20\n\rD"}, 1, "", "ECannotTranslate: Unknown command in line 2\n"},
+        {"empty lines", {"R0,0,20,20\n\n\r\nQ"}, 1, "", "ECannotTranslate: Unknown command in line 4\n"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("region.txt").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Args[0];
+        const Outcome outcome = RunPreview({"@" + path});
+        EXPECT_EQ(outcome.ExitCode, c.ExitCode);
+        EXPECT_EQ(outcome.Out, c.Out);
+        EXPECT_EQ(outcome.Err, c.Err);
+    }
+}
+
+// Named regions naming earlier ones, each used twice. Every use gets its own copy of the
+// region (placed on its own); each named region is built once, at its first use, as a
+// kept external region is, so a message of building it shows once. Exit status 0 also
+// says that no region was leaked.
+TEST(RegionPreview, ChainedNamedRegionsAreBuiltOnceAndCopiedForEachUse) {
+    const Outcome outcome = RunPreview({"--ext", "base=R0,0,10,10",                    //
+                                        "--ext", "pair=TLT0,0,BASE\\nTLT20,0,base",   //
+                                        "--ext", "quad=TLT0,0,PAIR\\nTLT0,20,Pair",   //
+                                        "--ext", "ghost=TLT0,0,nosuch\\nR0,0,1,1",   //
+                                        "TLT100,0,QUAD\\nTLT0,0,GHOST\\nTLT0,50,ghost"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, "0 0 1 1\n"
+                           "100 0 110 1\n120 0 130 1\n100 1 110 10\n120 1 130 10\n"
+                           "100 20 110 30\n120 20 130 30\n"
+                           "0 50 1 51\n");
+    EXPECT_EQ(outcome.Err, "External region NOSUCH not found\n");
+}
+
 TEST(RegionPreview, DrawsTheRegionGreyOnAHatchedWindow) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

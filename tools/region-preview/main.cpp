@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "owned_region.h"
 #include "preview_context.h"
 #include "preview_options.h"
 #include "region_image.h"
@@ -12,23 +13,11 @@
 
 namespace {
 
-// Owns the evaluation's result until the program is done with it.
-class OwnedRegion {
-public:
-    explicit OwnedRegion(HRGN region) : FRegion(region) {}
-    ~OwnedRegion() {
-        if (FRegion) DeleteObject(FRegion);
-    }
-    OwnedRegion(const OwnedRegion&) = delete;
-    OwnedRegion& operator=(const OwnedRegion&) = delete;
-    HRGN Get() const { return FRegion; }
-
-private:
-    HRGN FRegion;
-};
-
 int Preview(const PreviewOptions& options) {
-    PreviewContext context(options, options.Externals.size());
+    // The external regions, kept once built; they go with this function, before main
+    // counts the live regions.
+    KeptRegions kept(options.Externals.size());
+    PreviewContext context(options, kept, options.Externals.size());
     OwnedRegion region(RegionLanguage(context).Translate(options.Description));
     if (options.PrintRects) {
         if (!region.Get()) std::cout << "NULL\n";

@@ -5,8 +5,8 @@
 
 #include "region_language.h"
 
-PreviewContext::PreviewContext(const PreviewOptions& options, size_t visibleExternals)
-    : FOptions(options), FVisible(std::min(visibleExternals, options.Externals.size())) {}
+PreviewContext::PreviewContext(const PreviewOptions& options, KeptRegions& kept, size_t visibleExternals)
+    : FOptions(options), FKept(kept), FVisible(std::min({visibleExternals, options.Externals.size(), kept.size()})) {}
 
 // The window sits at the screen origin, so window and screen coordinates agree.
 RegionGeometry PreviewContext::Geometry() const {
@@ -26,8 +26,13 @@ bool PreviewContext::FindExternalRegion(const std::string& upperName, HRGN& regi
     for (size_t i = 0; i < FVisible; ++i) {
         const PreviewExternal& external = FOptions.Externals[i];
         if (external.Name != upperName) continue;
-        PreviewContext earlier(FOptions, i);
-        region = RegionLanguage(earlier).Translate(external.Description);
+        // Sized in advance, so the nested builds that fill earlier entries move none.
+        std::optional<OwnedRegion>& kept = FKept[i];
+        if (!kept) {
+            PreviewContext earlier(FOptions, FKept, i);
+            kept.emplace(RegionLanguage(earlier).Translate(external.Description));
+        }
+        region = CopyRegion(kept->Get());
         width = external.Width;
         height = external.Height;
         return true;

@@ -22,7 +22,8 @@ const char* const kPreviewUsage =
     "  --ext NAME=DESCRIPTION[:W,H]\n"
     "                            an external region NAME built from DESCRIPTION for the\n"
     "                            same window, with an optional extent (-1: not given);\n"
-    "                            its description may name only earlier --ext regions\n"
+    "                            its description may name only earlier --ext regions;\n"
+    "                            it is built at its first use, then copied for each use\n"
     "  --rects                   print the rectangles \"left top right bottom\" (default)\n"
     "  --png FILE                draw the window: region grey, outside hatched\n"
     "exit status: 0 done, 1 evaluation error, 2 usage error, 3 regions leaked\n";
@@ -62,10 +63,38 @@ std::string UpperCaseAscii(std::string text) {
     return text;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+// The lines of a description end in CR LF. Both conversions build a new text in one
+// pass: replacing in place moves the rest of the text at every line end, which made
+// reading a large file quadratic.
+
+// A literal backslash-n becomes CR LF.
+std::string WithLiteralLineBreaks(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            result += "\r\n";
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+// LF and CR LF become CR LF; a lone CR stays an ordinary character.
+std::string WithCrLfLineEnds(const std::string& text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (text[i] == '\r') ++i;
+            result += "\r\n";
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
 }
 
 // NAME=DESCRIPTION[:W,H]; the extent is taken only when the text after the last colon
@@ -93,14 +122,13 @@ PreviewExternal ParseExternal(const std::string& text) {
 } // namespace
 
 std::string ReadDescriptionArgument(const std::string& argument) {
-    if (argument.empty() || argument[0] != '@') return ReplaceAll(argument, "\\n", "\r\n");
+    if (argument.empty() || argument[0] != '@') return WithLiteralLineBreaks(argument);
     const std::string path = argument.substr(1);
     std::ifstream file(path, std::ios::binary);
     if (!file) throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad()) throw EFOpenError("Cannot read file \"" + path + "\". " + std::strerror(errno));
-    // Both line ends become CR LF; a lone CR stays an ordinary character.
-    return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\n", "\r\n");
+    return WithCrLfLineEnds(text);
 }
 
 PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
