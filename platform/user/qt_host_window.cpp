@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "user/qt_plain_text.h"
 #include "user/window_system.h"
 
 using user_detail::FindWindow;
@@ -63,7 +64,7 @@ HostWindow::HostWindow(HWND hwnd)
     // child covering it would let Qt skip the host.
     FClientArea->installEventFilter(this);
     FOverlay->raise();
-    if (auto window = FindWindow(hwnd)) setWindowTitle(QString::fromStdString(window->Text));
+    if (auto window = FindWindow(hwnd)) setWindowTitle(PlainWindowTitle(window->Text));
     ApplyColor();
 }
 
