@@ -38,7 +38,10 @@ bool TLoginDialog::Login(const std::string& databaseName, std::string& userName,
     dialog.setModal(true);
 
     auto* layout = new QVBoxLayout(&dialog); // Qt parent-child ownership
-    layout->addWidget(new QLabel(QString("Database: %1").arg(QString::fromStdString(databaseName))));
+    // The database's name is shown as it is, never read as markup.
+    auto* database = new QLabel(QString("Database: %1").arg(QString::fromStdString(databaseName)));
+    database->setTextFormat(Qt::PlainText);
+    layout->addWidget(database);
     auto* form = new QFormLayout;
     auto* userEdit = new QLineEdit(QString::fromStdString(userName));
     userEdit->setObjectName("UserName");

@@ -6,13 +6,19 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "user/qt_plain_text.h"
+#include "user/system_colors.h"
 #include "user/window_system.h"
 
 using user_detail::FindWindow;
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+// A plain or system colour (resolved now, from the current theme) as Qt's.
+QColor ToQColor(COLORREF color) {
+    const COLORREF c = ColorToRGB(color);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 Qt::BrushStyle HatchPattern(int hatch) {
     switch (hatch) {
@@ -63,7 +69,7 @@ HostWindow::HostWindow(HWND hwnd)
     // child covering it would let Qt skip the host.
     FClientArea->installEventFilter(this);
     FOverlay->raise();
-    if (auto window = FindWindow(hwnd)) setWindowTitle(QString::fromStdString(window->Text));
+    if (auto window = FindWindow(hwnd)) setWindowTitle(PlainWindowTitle(window->Text));
     ApplyColor();
 }
 
@@ -90,6 +96,16 @@ void HostWindow::ApplyColor() {
 }
 
 void HostWindow::UpdateOverlay() { FOverlay->update(); }
+
+void HostWindow::changeEvent(QEvent* event) {
+    // A new theme: system colours resolve anew (the client area's palette holds the
+    // form's colour resolved; the frame and the layer are painted from the theme).
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyColor();
+        FOverlay->update();
+    }
+    QWidget::changeEvent(event);
+}
 
 bool HostWindow::event(QEvent* event) {
     switch (event->type()) {
@@ -234,18 +250,19 @@ void HostWindow::PaintFrame() {
     painter.fillRect(rect(), ToQColor(window->Color));
     const FrameMetrics m = GetFrameMetrics(window->Style, window->ExStyle);
     if (m.FrameX > 0 || m.FrameY > 0) {
-        painter.setPen(QColor(0x64, 0x64, 0x64));
+        painter.setPen(ToQColor(SystemColorRef(COLOR_WINDOWFRAME)));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         if (m.FrameX > 1) {
-            painter.setPen(Qt::white);
+            painter.setPen(ToQColor(SystemColorRef(COLOR_BTNHIGHLIGHT)));
             painter.drawRect(rect().adjusted(1, 1, -2, -2));
         }
     }
     if (m.Caption > 0) {
         // The caption's last pixel row is its border line, left in the face colour.
         const QRect bar(m.FrameX, m.FrameY, width() - 2 * m.FrameX, m.Caption - 1);
-        painter.fillRect(bar, isActiveWindow() ? QColor(0, 0, 0x80) : QColor(0x80, 0x80, 0x80));
-        painter.setPen(Qt::white);
+        const bool active = isActiveWindow();
+        painter.fillRect(bar, ToQColor(SystemColorRef(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
+        painter.setPen(ToQColor(SystemColorRef(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
         QFont font = painter.font();
         font.setBold(true);
         font.setPixelSize(std::max(m.Caption - 7, 8));

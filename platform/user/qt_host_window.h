@@ -22,7 +22,8 @@ public:
     QWidget* ClientArea() const { return FClientArea; }
     // Places the client area and the non-client layer for the window's style and size.
     void LayoutFrame();
-    // Takes the window's colour for the frame background and the client area.
+    // Takes the window's colour for the frame background and the client area (again
+    // when the theme changes: a system colour follows it).
     void ApplyColor();
     // Repaints the non-client layer.
     void UpdateOverlay();
@@ -30,6 +31,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "user/qt_host.h"
 #include "user/qt_host_window.h"
+#include "user/qt_plain_text.h"
 #include "user/qt_region.h"
 #include "user/system_metrics.h"
 #include "user/window_system.h"
@@ -348,7 +349,7 @@ BOOL SetWindowText(HWND hwnd, const std::string& text) {
     if (!window) return FALSE;
     window->Text = text;
     if (window->Host) {
-        window->Host->setWindowTitle(QString::fromStdString(text));
+        window->Host->setWindowTitle(PlainWindowTitle(text));
         window->Host->update();
     }
     return TRUE;

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "user/messages.h"
+#include "user/system_colors.h"
 #include "user/window_procedure.h"
 
 // What a window is made from (the form's CreateParams fill one).
@@ -41,7 +42,7 @@ struct WindowCreateInfo {
     // coordinates for a child window.
     int32_t X = 0, Y = 0, Width = 0, Height = 0;
     HWND Parent = nullptr;   // nullptr: a top-level window (a frameless Qt window)
-    COLORREF Color = RGB(0xF0, 0xF0, 0xF0);
+    COLORREF Color = SystemColorRef(COLOR_BTNFACE);   // plain or system (user/system_colors.h)
 };
 
 // Makes a window whose chain starts with procedure (not owned: the caller keeps it alive
@@ -110,7 +111,8 @@ HWND GetActiveWindow();
 
 BOOL SetWindowText(HWND hwnd, const std::string& text);
 std::string GetWindowText(HWND hwnd);
-// Sets the colour of the client area and of the frame's background.
+// Sets the colour of the client area and of the frame's background; a system colour
+// follows the desktop's theme.
 BOOL SetWindowColor(HWND hwnd, COLORREF color);
 
 // Schedules a repaint of the whole window: the next paint sends WM_NCPAINT, then WM_PAINT.

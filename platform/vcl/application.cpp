@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "user/qt_host.h"
+#include "user/qt_plain_text.h"
 #include "user/window.h"
 #include "vcl/exception.h"
 #include "vcl/form.h"
@@ -78,7 +79,7 @@ void TApplication::SetTitle(const std::string& value) {
 void TApplication::ApplyTitle() {
     if (!FMainForm || !FMainForm->HandleAllocated() || FTitle.empty()) return;
     if (QWidget* window = WindowWidget(FMainForm->Handle()))
-        window->setWindowTitle(QString::fromStdString(FTitle));
+        window->setWindowTitle(PlainWindowTitle(FTitle));
 }
 
 void TApplication::Terminate() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "user/messages.h"
+#include "user/system_colors.h"
 
 class QFont;
 class TControl;
@@ -20,7 +21,7 @@ enum : unsigned { fsBold = 1u << 0, fsItalic = 1u << 1, fsUnderline = 1u << 2, f
 struct TFont {
     std::string Name = "MS Sans Serif";
     int Height = -11;                      // pixels at 96 PPI; negative: character height
-    COLORREF Color = 0;                     // clWindowText
+    COLORREF Color = SystemColorRef(COLOR_WINDOWTEXT);   // clWindowText
     unsigned Style = 0;
     int Charset = 1;                        // DEFAULT_CHARSET
 

@@ -126,7 +126,7 @@ private:
     TFormBorderStyle FBorderStyle = bsSizeable;
     unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     std::string FCaption;
-    COLORREF FColor = RGB(0xF0, 0xF0, 0xF0);
+    COLORREF FColor = SystemColorRef(COLOR_BTNFACE);
     bool FClosing = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "user/qt_plain_text.h"
 #include "vcl/application.h"
 #include "vcl/screen_centre.h"
 
@@ -32,7 +33,8 @@ QMessageBox::Icon ToQtIcon(TMsgBoxIcon icon) {
 void QtMessageBoxPresenter::Show(const TMessageBoxRequest& request) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(request.Caption));
+    box.setWindowTitle(PlainWindowTitle(request.Caption));
+    box.setTextFormat(Qt::PlainText);   // messages quote names, paths and servers' words
     box.setText(QString::fromStdString(request.Text));
     box.setIcon(ToQtIcon(request.Icon));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "user/qt_plain_text.h"
+
 void TStdControl::SetTabOrder(int value) {
     FTabOrder = value;
     ApplyTabOrder();
@@ -37,7 +39,7 @@ void TStdControl::WidgetCreated() {
 
 void TStdControl::ApplyHint() {
     if (QWidget* w = Widget())
-        w->setToolTip(!FParentShowHint && FShowHint ? QString::fromStdString(FHint) : QString());
+        w->setToolTip(!FParentShowHint && FShowHint ? PlainToolTip(FHint) : QString());
 }
 
 // Qt's focus chain follows creation order; rebuild it from TabOrder for the whole parent
