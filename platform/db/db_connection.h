@@ -6,7 +6,8 @@ class TDBConnection {
 public:
     virtual ~TDBConnection() = default;
     // Runs text as one request, draining every result it produces. Throws EDBEngineError
-    // with the engine's entries when any part of it fails.
+    // with the engine's entries when any part of it fails. text holds no NUL byte (the
+    // engines would end it there; TQuery refuses such a text).
     virtual void Execute(const std::string& text) = 0;
     // True once the engine reported the connection lost; the session then drops it.
     virtual bool IsBroken() const = 0;

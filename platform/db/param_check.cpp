@@ -13,11 +13,13 @@ bool IsNameChar(char c) {
 } // namespace
 
 std::optional<std::string> CheckParams(std::string_view text) {
-    std::optional<std::string> sent; // made at the first escape, from the text before it
+    // Made at the first escape and sized for the whole text at once, so that a large
+    // script is held at most twice; filled a stretch at a time, up to each escape.
+    std::optional<std::string> sent;
+    size_t copied = 0; // text before this is in sent
     char quote = 0; // the quote character of the quoted text we are in, or 0
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (sent) *sent += c;
         if (quote) {
             // A doubled quote inside quoted text closes and reopens it: same effect.
             if (c == quote) quote = 0;
@@ -27,8 +29,10 @@ std::optional<std::string> CheckParams(std::string_view text) {
             quote = c;
         } else if (c == ':') {
             if (i + 1 < text.size() && text[i + 1] == ':') {
-                if (!sent) sent.emplace(text.substr(0, i + 1));
-                ++i; // the escape: one colon is sent
+                if (!sent) sent.emplace().reserve(text.size());
+                sent->append(text.substr(copied, i + 1 - copied)); // the escape: one colon is sent
+                copied = i + 2;
+                ++i;
                 continue;
             }
             size_t end = i + 1;
@@ -38,5 +42,6 @@ std::optional<std::string> CheckParams(std::string_view text) {
                                      std::string(text.substr(i + 1, end - i - 1)) + "'");
         }
     }
+    if (sent) sent->append(text.substr(copied));
     return sent;
 }

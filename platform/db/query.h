@@ -31,8 +31,10 @@ public:
     TSession& Session() const;
 
     // Sends SQL's text (lines joined by LF) to the engine as one request. Throws
-    // EDatabaseError "No SQL statement available" when SQL has no lines, "No value for
-    // parameter '<name>'" for a parameter marker, and the session's errors.
+    // EDatabaseError "No SQL statement available" when SQL has no lines, "The SQL text
+    // contains a NUL byte at offset <n> (line <l>)" (n counts bytes of Text(), from 0;
+    // nothing is sent), "No value for parameter '<name>'" for a parameter marker, and
+    // the session's errors.
     void ExecSQL();
     void Close() { FActive = false; }
     bool Active() const { return FActive; }

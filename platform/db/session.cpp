@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cassert>
 
 #include "db/connection_string.h"
 #include "db/db_errors.h"
@@ -176,6 +177,7 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
 }
 
 void TSession::Execute(const std::string& databaseName, const std::string& text) {
+    assert(text.find('\0') == std::string::npos); // the engines would cut the text there
     auto it = FConnections.find(databaseName);
     if (it == FConnections.end())
         it = FConnections.emplace(databaseName, Connect(databaseName)).first;

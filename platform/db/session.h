@@ -54,7 +54,8 @@ public:
 
     // Runs text as one request on the connection for databaseName, connecting first when
     // there is none. A connection the engine reports lost is dropped after the failure,
-    // so the next request connects again. Throws EDatabaseError / EDBEngineError.
+    // so the next request connects again. text holds no NUL byte (see TQuery::ExecSQL).
+    // Throws EDatabaseError / EDBEngineError.
     void Execute(const std::string& databaseName, const std::string& text);
 
     bool IsConnected(const std::string& databaseName) const;

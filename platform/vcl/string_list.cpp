@@ -48,17 +48,22 @@ void TStringList::LoadFromFile(const std::string& fileName) {
     auto fail = [&fileName](int error) {
         throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(error));
     };
-    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO would otherwise wait for a writer, with the window
+    // frozen. A regular file reads the same either way.
+    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) fail(errno);
     struct Closer {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
 
-    std::string content;
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        content.reserve(static_cast<size_t>(info.st_size));
+    if (fstat(fd, &info) != 0) fail(errno);
+    if (S_ISDIR(info.st_mode)) fail(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw EFOpenError("Cannot open file \"" + fileName + "\". Not a regular file");
+    std::string content;
+    if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
         // Read straight into the reserved buffer when its size is known.

@@ -34,8 +34,9 @@ public:
     void SetText(std::string text);
     // Replaces the list with the whole file, split as SetText does; a leading UTF-8
     // byte-order mark is dropped (it is not part of the text). Throws EFOpenError
-    // "Cannot open file \"<fileName>\". <reason>" when the file cannot be opened or read;
-    // the list is then unchanged.
+    // "Cannot open file \"<fileName>\". <reason>" when the file cannot be opened or read,
+    // or is no regular file (reason "Not a regular file": a FIFO, device or socket, which
+    // could block or never end); the list is then unchanged.
     void LoadFromFile(const std::string& fileName);
 
 private:

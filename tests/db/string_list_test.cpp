@@ -1,10 +1,14 @@
 #include "vcl/string_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace {
 
@@ -84,6 +88,33 @@ TEST_F(StringListFile, UnreadableFileRaisesAndKeepsTheList) {
             FAIL() << "no exception";
         } catch (const EFOpenError& e) {
             EXPECT_EQ(e.Message(), "Cannot open file \"" + c.path + "\". " + c.reason);
+        }
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.Strings(0), "kept");
+    }
+}
+
+// A FIFO would block open() until a writer comes, and the GUI with it; a device or
+// socket is no script either. Each is refused at once like an unreadable file.
+TEST_F(StringListFile, NonRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = dir + "/fifo.sql";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        TStringList list;
+        list.Add("kept");
+        auto load = std::async(std::launch::async, [&list, &path] { list.LoadFromFile(path); });
+        if (load.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+            // Release the blocked open() so that the test ends, failing.
+            close(open(path.c_str(), O_WRONLY));
+            load.wait();
+            FAIL() << "LoadFromFile blocked on " << path;
+        }
+        try {
+            load.get();
+            FAIL() << "no exception";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + path + "\". Not a regular file");
         }
         ASSERT_EQ(list.Count(), 1);
         EXPECT_EQ(list.Strings(0), "kept");
