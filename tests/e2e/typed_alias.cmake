@@ -1,5 +1,6 @@
 # The real vextal under its own Xvfb: a prefix of an alias typed into the combo runs
-# against the database of that exact name, never the alias it begins.
+# against the database of that exact name, never the alias it begins; the second browse
+# opens where the first files were chosen, and the log stays in the start directory.
 find_program(VEXTAL_XVFB Xvfb)
 find_program(VEXTAL_XDOTOOL xdotool)
 if(VEXTAL_XVFB AND VEXTAL_XDOTOOL AND TARGET vextal)

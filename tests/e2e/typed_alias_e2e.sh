@@ -3,7 +3,9 @@
 #   typed_alias_e2e.sh <vextal>
 # The alias list holds only "E2EDemo". Typing its prefix "E2E" names the SQLite file
 # "E2E" in the start directory, and the run must go there, not to E2EDemo. Typing
-# "e2edemo" (the alias in another case) must still run against E2EDemo.
+# "e2edemo" (the alias in another case) must still run against E2EDemo. The scripts sit
+# in a folder below the start directory: the second browse opens there, and the log
+# still goes to the start directory.
 set -euo pipefail
 vextal=$(realpath "$1")
 
@@ -38,8 +40,10 @@ printf '[SQLite3]\nDriver=%s\n' "$driver" >"$work/odbcinst.ini"
 printf '[E2EDemo]\nDriver=SQLite3\nDatabase=%s\n' "$work/demo.db" >"$work/odbc.ini"
 sqlite3 "$work/demo.db" 'create table t (v integer)'
 sqlite3 "$work/start/E2E" 'create table t (v integer)'
-printf 'insert into t values (1)' >"$work/start/one.sql"
-printf 'insert into t values (2)' >"$work/start/two.sql"
+mkdir "$work/start/scripts"
+printf 'insert into t values (1)' >"$work/start/scripts/one.sql"
+printf 'insert into t values (2)' >"$work/start/scripts/two.sql"
+printf 'insert into no_such_table values (3)' >"$work/start/scripts/bad.sql"
 
 exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -br -nolisten tcp -noreset &
@@ -98,17 +102,33 @@ wait_for_rows() {  # waits until database $1 holds $2
 }
 
 step "typed the prefix 'E2E' of the alias E2EDemo: the run goes to the file E2E"
-choose_file one.sql
+choose_file scripts/one.sql
 run_typed E2E
 wait_for_rows "$work/start/E2E" 1 ||
   fail "E2E holds '$(values "$work/start/E2E")', E2EDemo holds '$(values "$work/demo.db")'; expected 1 in E2E"
 [ -z "$(values "$work/demo.db")" ] || fail "E2EDemo received rows: $(values "$work/demo.db")"
 
-step "typed 'e2edemo': the alias E2EDemo, whatever the case"
-choose_file two.sql
+[ ! -e "$work/start/vextalerrors.log" ] || fail "the run failed: $(cat "$work/start/vextalerrors.log")"
+
+step "typed 'e2edemo': the alias E2EDemo, whatever the case; the dialog opens in scripts/"
+# Bare names: found only if the dialog opened where the last files were chosen.
+choose_file '"two.sql" "bad.sql"'
 run_typed e2edemo
 wait_for_rows "$work/demo.db" 2 || fail "E2EDemo holds '$(values "$work/demo.db")', expected 2"
 [ "$(values "$work/start/E2E")" = 1 ] || fail "E2E holds '$(values "$work/start/E2E")', expected 1"
-[ ! -e "$work/start/vextalerrors.log" ] || fail "a run failed: $(cat "$work/start/vextalerrors.log")"
+warning=""
+for _ in $(seq 100); do
+  warning=$(xdotool search --onlyvisible --name '^Warning$' 2>/dev/null | head -n 1 || true)
+  [ -n "$warning" ] && break
+  sleep 0.1
+done
+[ -n "$warning" ] || fail "no warning after the failing script"
+sleep 0.3
+xdotool windowfocus --sync "$warning" key Return
+log=$work/start/vextalerrors.log
+[ -f "$log" ] || fail "no log in the start directory: $(find "$work/start" -name vextalerrors.log)"
+grep -q ":$work/start/scripts/bad.sql:0\\\\EC:" "$log" || fail "the log does not report bad.sql: $(cat "$log")"
+[ "$(grep -c 'bad\.sql' "$log")" -eq 1 ] || fail "bad.sql is not logged once: $(cat "$log")"
+grep -q 'one\.sql\|two\.sql' "$log" && fail "the log reports a script that succeeded: $(cat "$log")"
 
 echo "PASS"
