@@ -45,7 +45,8 @@ bool TOpenDialog::Execute() {
     FFileName.clear();
 
     const QString lastFolder = QString::fromStdString(FLastFolder);
-    const QString folder = !lastFolder.isEmpty() && QDir(lastFolder).exists() ? lastFolder : QDir::currentPath();
+    const QString folder =
+        !lastFolder.isEmpty() && QDir(lastFolder).exists() ? lastFolder : QDir::currentPath();
     QFileDialog dialog(nullptr, QString::fromStdString(Title), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

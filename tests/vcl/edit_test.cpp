@@ -39,7 +39,8 @@ TEST(Edit, ShowsTheBeginningOfATextLongerThanTheBox) {
         // Position 0 sits at the left edge of the text area: nothing is scrolled off.
         // (The line edit works out its scrolling when it paints.)
         line->grab();
-        EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), line->fontMetrics().averageCharWidth() + 4);
+        EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                  line->fontMetrics().averageCharWidth() + 4);
         EXPECT_FALSE(line->hasSelectedText());
     }
 }
