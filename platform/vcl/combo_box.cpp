@@ -77,6 +77,10 @@ void TComboBox::SetItemHeight(int value) {
 QWidget* TComboBox::CreateWidget(QWidget* area) {
     auto* combo = new QComboBox(area); // owned by the area (Qt parent), released by TControl
     combo->setEditable(true);
+    // The text is the database a run goes to, so it stays exactly as typed: Qt's default
+    // completer would finish a prefix with a listed name ("E2E" becomes "E2EDemo") and
+    // respell a typed name after a list entry that differs only in case.
+    combo->setCompleter(nullptr);
     // The list keeps its own order (Sorted); typed text never becomes an item.
     combo->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(combo, &QComboBox::currentTextChanged, combo,

@@ -9,7 +9,12 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string& value) {
     FText = value;
-    if (auto* edit = qobject_cast<QLineEdit*>(Widget())) edit->setText(QString::fromStdString(value));
+    if (auto* edit = qobject_cast<QLineEdit*>(Widget())) {
+        edit->setText(QString::fromStdString(value));
+        // Qt leaves the cursor at the end and scrolls a long text to its end; the box
+        // shows the beginning of a new text (the first of the chosen names).
+        edit->setCursorPosition(0);
+    }
 }
 
 void TEdit::SetReadOnly(bool value) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "file_filter.h"
 #include "screen_centre.h"
@@ -43,7 +44,10 @@ bool TOpenDialog::Execute() {
     FFiles.clear();
     FFileName.clear();
 
-    QFileDialog dialog(nullptr, QString::fromStdString(Title), QDir::currentPath());
+    const QString lastFolder = QString::fromStdString(FLastFolder);
+    const QString folder =
+        !lastFolder.isEmpty() && QDir(lastFolder).exists() ? lastFolder : QDir::currentPath();
+    QFileDialog dialog(nullptr, QString::fromStdString(Title), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -66,5 +70,6 @@ bool TOpenDialog::Execute() {
     for (const QString& path : dialog.selectedFiles()) FFiles.push_back(QDir::cleanPath(path).toStdString());
     if (FFiles.empty()) return false;
     FFileName = FFiles.front();
+    FLastFolder = QFileInfo(QString::fromStdString(FFileName)).absolutePath().toStdString();
     return true;
 }

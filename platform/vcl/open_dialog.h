@@ -5,7 +5,10 @@
 //
 // Filter patterns match file names ignoring case, as on the desktop these dialogs come
 // from ("*.SQL" shows update.sql), and "*.*" matches every file, also names without a
-// dot. The dialog opens in the process's current directory, centred on the screen.
+// dot. The dialog opens centred on the screen, in the folder of the files last chosen with
+// it; the first time, or when that folder has gone, in the process's current directory.
+// It never changes the current directory: the start directory and the log's place are
+// read from it, and nothing else may follow the user's browsing by accident.
 #include <string>
 #include <vector>
 
@@ -42,4 +45,5 @@ public:
 private:
     std::vector<std::string> FFiles;
     std::string FFileName;
+    std::string FLastFolder; // of the files last chosen; "" before the first choice
 };
