@@ -7,7 +7,10 @@
 TSharedLibrary::TSharedLibrary(const std::string& fileName) : FFileName(fileName) {
     // RTLD_LOCAL keeps the engines' symbols out of the global namespace, so a second
     // copy of a library (e.g. SQLite inside a driver) cannot capture our lookups.
-    FHandle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_NODELETE: an engine stays mapped until the process ends. The driver manager
+    // keeps process-wide state (its driver list, cached settings) that it never frees,
+    // so each unload would leak it and the next load would build it anew.
+    FHandle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!FHandle) {
         const char* reason = dlerror();
         throw EDatabaseError("Cannot load the database engine library '" + fileName +
@@ -16,7 +19,7 @@ TSharedLibrary::TSharedLibrary(const std::string& fileName) : FFileName(fileName
 }
 
 TSharedLibrary::~TSharedLibrary() {
-    if (FHandle) dlclose(FHandle);
+    if (FHandle) dlclose(FHandle); // releases our reference; the mapping stays (above)
 }
 
 void* TSharedLibrary::Symbol(const char* name) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A shared library opened at run time (dlopen). The database engines are loaded this way
 // so that the program starts, and lists its failure properly, on a machine without them.
+// A library once loaded stays loaded until the process ends (see the constructor).
 #include <string>
 
 class TSharedLibrary {

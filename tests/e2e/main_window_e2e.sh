@@ -63,6 +63,17 @@ geometry() {  # x y width height of window $1
     /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+close_vextal() {  # presses Close (the window at 251,248) and checks a clean exit
+  xdotool mousemove $((251 + 1 + 280 + 37)) $((248 + 1 + 88 + 12)) sleep 0.2 click 1
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "Close did not end the program"
+  # A sanitizer build reports memory errors and leaks at exit through the status.
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "vextal exited with status $status"
+}
+
 wait_for_name() {  # waits until a visible window is named $1; prints its id
   for _ in $(seq 100); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
@@ -127,10 +138,7 @@ read -r x y w h < <(geometry "$main")
 [ "$x $y" = "251 248" ] || fail "after the drag the window is at $x $y, expected 251 248"
 
 step "Close saves the position; the next start restores it"
-xdotool mousemove $((251 + 1 + 280 + 37)) $((248 + 1 + 88 + 12)) sleep 0.2 click 1
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Close did not end the program"
-app_pid=""
+close_vextal
 grep -q '251' "$XDG_CONFIG_HOME/vextal.ini" || fail "no position saved: $(cat "$XDG_CONFIG_HOME/vextal.ini")"
 start_vextal
 read -r x y w h < <(geometry "$main")
@@ -166,5 +174,8 @@ grep -q ":$work/start/b.sql:0\\\\EC:" "$log" || fail "the log does not report b.
 grep -q "a.sql\|c.sql" "$log" && fail "the log reports a script that succeeded"
 values=$(sqlite3 "$work/e2e.db" 'select group_concat(v) from (select v from t order by v)')
 [ "$values" = "1,3" ] || fail "the database holds '$values', expected 1,3"
+
+step "Close after a run ends the program cleanly"
+close_vextal
 
 echo "PASS"
