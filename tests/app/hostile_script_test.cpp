@@ -159,8 +159,11 @@ TEST_P(HostileScript, EndsAsExpected) {
     const HostileCase& c = GetParam();
     const std::string path = Path(c.FileName);
     const std::string script = Replace(c.Script, "@T", Table);
-    if (c.Type == Kind::Fifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    else WriteFile(path, script);
+    if (c.Type == Kind::Fifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+        WriteFile(path, script);
+    }
     if (c.Type == Kind::Unreadable) ASSERT_EQ(chmod(path.c_str(), 0), 0);
     WriteFile(Path("next.sql"), "insert into " + Table + " values (9)");
     // The dialog's list hides a FIFO, and a typed name the list does not show is dropped
@@ -179,7 +182,9 @@ TEST_P(HostileScript, EndsAsExpected) {
         if (c.Type == Kind::Unreadable) unprivileged.emplace(Dir);
         Run();
     }
-    if (watchdog) ASSERT_FALSE(watchdog->Finish()) << "the run blocked on the FIFO";
+    if (watchdog) {
+        ASSERT_FALSE(watchdog->Finish()) << "the run blocked on the FIFO";
+    }
 
     const std::string message =
         Replace(Replace(c.Message, "@P", path), "@N", std::to_string(Replace(script, "\r\n", "\n").find('\0')));
