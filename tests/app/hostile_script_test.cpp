@@ -164,7 +164,9 @@ TEST_P(HostileScript, EndsAsExpected) {
     } else {
         WriteFile(path, script);
     }
-    if (c.Type == Kind::Unreadable) ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    if (c.Type == Kind::Unreadable) {
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    }
     WriteFile(Path("next.sql"), "insert into " + Table + " values (9)");
     // The dialog's list hides a FIFO, and a typed name the list does not show is dropped
     // when another typed name is selected in it: the FIFO is chosen alone.
