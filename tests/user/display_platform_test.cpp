@@ -11,14 +11,14 @@
 namespace {
 
 constexpr const char* kWarnWithX =
-    "Vextal runs on Wayland: the window's remembered position is neither restored nor saved, the "
-    "about corner and dragging the window may not respond, and the window may show as a plain "
-    "rectangle instead of its outline. Leave QT_QPA_PLATFORM unset (or set it to xcb) to run "
+    "Vextal runs on Wayland: the window opens where the desktop puts it, not at its remembered "
+    "position; the about corner and dragging the window may not respond; and the window may show "
+    "as a plain rectangle instead of its outline. Leave QT_QPA_PLATFORM unset (or set it to xcb) to run "
     "through XWayland.";
 constexpr const char* kWarnWithoutX =
-    "Vextal runs on Wayland: the window's remembered position is neither restored nor saved, the "
-    "about corner and dragging the window may not respond, and the window may show as a plain "
-    "rectangle instead of its outline. Run it with an X display (XWayland) for all of them.";
+    "Vextal runs on Wayland: the window opens where the desktop puts it, not at its remembered "
+    "position; the about corner and dragging the window may not respond; and the window may show "
+    "as a plain rectangle instead of its outline. Run it with an X display (XWayland) for all of them.";
 
 struct PlatformCase {
     const char* Name;
