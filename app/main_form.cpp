@@ -70,7 +70,10 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     FPublished.Method("CloseBtnClick", [this](TComponent* s) { CloseBtnClick(s); });
     FPublished.Method("StartBtnClick", [this](TComponent* s) { StartBtnClick(s); });
     FPublished.Method("FormCreate", [this](TComponent* s) { FormCreate(s); });
+}
 
+void TForm1::AfterConstruction() {
+    TForm::AfterConstruction();
     const std::span<const unsigned char> layout = EmbeddedForm1();
     ReadForm(*this, std::string_view(reinterpret_cast<const char*>(layout.data()), layout.size()),
              Form1ClassRegistry(), FPublished, FormResource);

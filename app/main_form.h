@@ -25,11 +25,14 @@ extern std::string StartDir;
 
 class TForm1 : public TForm {
 public:
-    // Reads the stored layout: the form's properties, its components in stored order,
-    // their Loaded, then FormCreate. Throws what reading throws (EFormFileError, the
-    // components' errors).
+    // Binds the published fields and methods; Create then reads the layout.
     explicit TForm1(TComponent* owner);
     const char* ClassName() const noexcept override { return "TForm1"; }
+    // Reads the stored layout: the form's properties, its components in stored order,
+    // their Loaded, then FormCreate. Throws what reading throws (EFormFileError, the
+    // components' errors, FormCreate's EInOutError); Create then frees the half-built
+    // form, its window and components with it.
+    void AfterConstruction() override;
 
     // Published fields, filled by the form reader, in declared order.
     TBDEItems* BDEItems = nullptr;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "gdi/never_destroyed.h"
 #include "gdi/region.h"
 #include "gdi/region_shapes.h"
 
@@ -77,10 +78,11 @@ private:
     int live_ = 0;
 };
 
+// Never destroyed: a window or component destroyed at exit may still delete its region.
 RegionTable& table()
 {
-    static RegionTable instance;
-    return instance;
+    static NeverDestroyed<RegionTable> instance;
+    return instance.Get();
 }
 
 int complexity(const Region& r)

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "gdi/never_destroyed.h"
 #include "user/qt_host_window.h"
 #include "user/qt_region.h"
 #include "user/window_system.h"
@@ -34,14 +35,16 @@ struct HandleTable {
     }
 };
 
+// Never destroyed, like the window and region tables: a component destroyed at exit may
+// still release its device context or delete its brush.
 HandleTable<DeviceContext>& Contexts() {
-    static HandleTable<DeviceContext> table;
-    return table;
+    static NeverDestroyed<HandleTable<DeviceContext>> table;
+    return table.Get();
 }
 
 HandleTable<Brush>& Brushes() {
-    static HandleTable<Brush> table;
-    return table;
+    static NeverDestroyed<HandleTable<Brush>> table;
+    return table.Get();
 }
 
 template <class H>

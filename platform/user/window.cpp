@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "gdi/never_destroyed.h"
 #include "user/qt_host.h"
 #include "user/qt_host_window.h"
 #include "user/qt_plain_text.h"
@@ -22,9 +23,11 @@ struct WindowSystem {
     WindowExceptionHandler ExceptionHandler;
 };
 
+// Never destroyed: a component destroyed at exit may still destroy its window or forget
+// its window procedure.
 WindowSystem& System() {
-    static WindowSystem system;
-    return system;
+    static NeverDestroyed<WindowSystem> system;
+    return system.Get();
 }
 
 uintptr_t IdOf(HWND hwnd) { return reinterpret_cast<uintptr_t>(hwnd); }

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <cstdio>
 
+#include "user/display_platform.h"
 #include "user/qt_host.h"
 #include "user/qt_plain_text.h"
 #include "user/window.h"
@@ -28,7 +30,12 @@ TApplication::TApplication() : TComponent(nullptr), FQt(std::make_unique<QtState
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize(int& argc, char** argv) {
-    if (!QCoreApplication::instance()) FQt->App = std::make_unique<QApplication>(argc, argv);
+    if (QCoreApplication::instance()) return;
+    // Qt reads its platform as the application is made, so it is chosen just before.
+    const DisplayPlatformChoice display = ChooseDisplayPlatform(CurrentDisplayEnvironment(argc, argv));
+    if (!display.Platform.empty()) qputenv("QT_QPA_PLATFORM", display.Platform.c_str());
+    if (!display.Warning.empty()) std::fprintf(stderr, "%s\n", display.Warning.c_str());
+    FQt->App = std::make_unique<QApplication>(argc, argv);
 }
 
 void TApplication::Initialize() { Initialize(FQt->DefaultArgc, FQt->DefaultArgv); }

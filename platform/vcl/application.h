@@ -21,7 +21,9 @@ public:
     const char* ClassName() const noexcept override { return "TApplication"; }
 
     // Makes the Qt application if there is none yet (argc/argv are kept by reference as
-    // Qt requires) and installs the window layer's exception handler. Idempotent.
+    // Qt requires), on the display platform ChooseDisplayPlatform picks (xcb whenever an
+    // X display is there and the user forced nothing; its warning goes to stderr), and
+    // installs the window layer's exception handler. Idempotent.
     void Initialize(int& argc, char** argv);
     void Initialize();
     // Frees the forms and ends the Qt application that Initialize made. Call it before

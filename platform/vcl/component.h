@@ -21,9 +21,16 @@ enum : unsigned {
 // Lifetime: components are made with Create<T>(owner, ...) and ended with Free(). The
 // constructor of a component only records its intended owner; Create joins the owner
 // once the object is complete, so the owner's insert broadcast reaches a whole object
-// (fields set by the constructor are not overwritten afterwards). Free runs the virtual
-// Destroy chain while the object is whole (so remove broadcasts can read its fields),
-// then deletes it. C++ destructors are protected: nothing deletes a component directly.
+// (fields set by the constructor are not overwritten afterwards), and then calls
+// AfterConstruction. Free runs the virtual Destroy chain while the object is whole (so
+// remove broadcasts can read its fields), then deletes it. C++ destructors are
+// protected: nothing deletes a component directly.
+//
+// Construction that makes things (windows, owned components, regions) and may then fail
+// belongs in AfterConstruction, not in the constructor: a constructor that throws leaves
+// only C++ destructors to run, and they release nothing of the component model, while a
+// failing AfterConstruction is undone by Free — Destroy releases what was made, in its
+// order, and the component leaves its owner.
 class TComponent {
 public:
     explicit TComponent(TComponent* owner) : FOwner(owner) {}
@@ -55,6 +62,11 @@ public:
     void SetLoading(bool value);
     void SetDesigning(bool value, bool setChildren = true);
 
+    // Called by Create once the object is complete and has joined its owner: the place
+    // for construction work that makes things and may fail (a form reading its stored
+    // layout). Create frees the component when it throws. The base does nothing.
+    virtual void AfterConstruction() {}
+
     // Called once the component and its owner's whole form file have been read: clears
     // the loading flag. Overrides call the inherited Loaded first.
     virtual void Loaded();
@@ -85,18 +97,19 @@ private:
     unsigned FComponentState = 0;
 };
 
-// Makes a component and joins it to owner (see TComponent). If the constructor throws,
-// nothing was joined and the memory is released.
+// Makes a component, joins it to owner and runs its AfterConstruction (see TComponent).
+// If the constructor throws, nothing was joined and the memory is released; if joining
+// or AfterConstruction throws, the component is freed (Destroy runs) and the error
+// passes on.
 template <class T, class... Args>
 T* Create(TComponent* owner, Args&&... args) {
     T* component = new T(owner, std::forward<Args>(args)...);
-    if (owner) {
-        try {
-            owner->InsertComponent(component);
-        } catch (...) {
-            component->Free();
-            throw;
-        }
+    try {
+        if (owner) owner->InsertComponent(component);
+        component->AfterConstruction();
+    } catch (...) {
+        component->Free();
+        throw;
     }
     return component;
 }

@@ -1,0 +1,35 @@
+// Vextal's start-up: the application object, its title, the main window, the
+// application-wide exception handler, then the message loop until the main window closes.
+#include "vextal_program.h"
+
+#include <clocale>
+#include <exception>
+
+#include "main_form.h"
+#include "vcl/application.h"
+#include "vcl/application_version.h"
+#include "vextal_version.h"
+
+int RunVextal(int& argc, char** argv) {
+    // The log's date-time text follows the user's regional settings.
+    std::setlocale(LC_ALL, "");
+
+    TApplication& application = Application();
+    application.Initialize(argc, argv);
+    SetApplicationVersion(kVersionInfo.FileVersionText);
+    application.SetTitle("Vextal");
+    try {
+        application.CreateForm(Form1);
+    } catch (const std::exception& e) {
+        // Before the handler below exists: the platform's own report, and the end.
+        application.ShowException(e);
+        application.Finalize();
+        return 1;
+    }
+    application.OnException = [](TComponent* sender, const std::exception& e) {
+        Form1->VextalException(sender, e);
+    };
+    application.Run();
+    application.Finalize();
+    return 0;
+}
