@@ -10,4 +10,8 @@ public:
     virtual void Execute(const std::string& text) = 0;
     // True once the engine reported the connection lost; the session then drops it.
     virtual bool IsBroken() const = 0;
+    // Asked before a kept connection is used again: false when it is found lost (the
+    // server went away while it sat idle), so the session connects anew instead of
+    // failing the next request on it. Never runs anything of the user's.
+    virtual bool StillAlive() { return true; }
 };

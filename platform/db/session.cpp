@@ -177,6 +177,10 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
 
 void TSession::Execute(const std::string& databaseName, const std::string& text) {
     auto it = FConnections.find(databaseName);
+    if (it != FConnections.end() && !it->second->StillAlive()) {
+        FConnections.erase(it);
+        it = FConnections.end();
+    }
     if (it == FConnections.end())
         it = FConnections.emplace(databaseName, Connect(databaseName)).first;
     try {

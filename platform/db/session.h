@@ -54,7 +54,9 @@ public:
 
     // Runs text as one request on the connection for databaseName, connecting first when
     // there is none. A connection the engine reports lost is dropped after the failure,
-    // so the next request connects again. Throws EDatabaseError / EDBEngineError.
+    // so the next request connects again; a kept connection found lost before the
+    // request (its server restarted while it sat idle) is replaced before the request is
+    // sent, so it never costs a script. Throws EDatabaseError / EDBEngineError.
     void Execute(const std::string& databaseName, const std::string& text);
 
     bool IsConnected(const std::string& databaseName) const;
