@@ -16,8 +16,15 @@
 //     (it would take it for its default data source).
 // Every value put into a connection string is quoted (QuoteConnectionValue). Whenever a
 // password goes into one, driver logging is switched off for that connection
-// (kNoDriverLogging); the password is wiped after connecting and never appears in an
-// error message.
+// (kNoDriverLogging), and it never appears in an error message.
+//
+// What is wiped: the password from the login presenter and every connection string
+// built with it are TSecrets from the presenter to the driver manager, overwritten once
+// connected (or failed). What is not: a connection string typed with its password as the
+// database name is the user's own text, shown in the alias box, and is kept as the name
+// of its connection (the query's DatabaseName, this session's table) until the program
+// ends; and the copies the driver manager and the driver make while connecting are
+// theirs.
 #include <map>
 #include <memory>
 #include <string>
@@ -69,8 +76,6 @@ private:
     std::unique_ptr<TDBConnection> ConnectDataSource(const std::string& databaseName,
                                                      const std::string& dsn);
     std::unique_ptr<TDBConnection> OpenOdbc(std::string_view connectionString);
-    // Opens with a string that holds a password and wipes the string either way.
-    std::unique_ptr<TDBConnection> OpenOdbcWithPassword(std::string& connectionString);
     std::string DataSourceAttribute(const std::string& dsn, const char* key);
     std::string FindDataSource(const std::string& databaseName);
 
