@@ -1,5 +1,6 @@
 #pragma once
 // An open connection to one database, kept by the session under the name it was opened by.
+#include <chrono>
 #include <string>
 
 class TDBConnection {
@@ -12,6 +13,7 @@ public:
     virtual bool IsBroken() const = 0;
     // Asked before a kept connection is used again: false when it is found lost (the
     // server went away while it sat idle), so the session connects anew instead of
-    // failing the next request on it. Never runs anything of the user's.
-    virtual bool StillAlive() { return true; }
+    // failing the next request on it. A connection used within the last trustedFor is
+    // taken as alive unchecked. Never runs anything of the user's.
+    virtual bool StillAlive(std::chrono::steady_clock::duration trustedFor) { return true; }
 };

@@ -51,9 +51,9 @@ SQLRETURN TOdbcConnection::Check(const TOdbcHandle& handle, SQLRETURN rc, const 
     Fail(handle, rc, function);
 }
 
-bool TOdbcConnection::StillAlive() {
+bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor) {
     if (FBroken) return false;
-    if (std::chrono::steady_clock::now() - FLastUsed < kIdleWithoutCheck) return true;
+    if (std::chrono::steady_clock::now() - FLastUsed <= trustedFor) return true;
     try {
         Execute("/* connection check */");
     } catch (const EDatabaseError&) {

@@ -18,13 +18,11 @@ public:
 
     void Execute(const std::string& text) override;
     bool IsBroken() const override { return FBroken; }
-    // A connection used within the last kIdleWithoutCheck is taken as alive; one idle for
-    // longer is sent a request that is only a comment, and is lost when that request
-    // reports a lost connection (any other outcome, an error included, means a server
-    // answered). A driver cannot say otherwise that its server went away meanwhile.
-    bool StillAlive() override;
-
-    static constexpr std::chrono::milliseconds kIdleWithoutCheck{500};
+    // Idle for longer than trustedFor, the connection is sent a request that is only a
+    // comment, and is lost when that request reports a lost connection (any other
+    // outcome, an error included, means a server answered). A driver cannot say
+    // otherwise that its server went away meanwhile.
+    bool StillAlive(std::chrono::steady_clock::duration trustedFor) override;
 
 private:
     // Reads handle's records, notes whether they say the connection is lost, and throws.

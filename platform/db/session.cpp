@@ -158,7 +158,7 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
 
 void TSession::Execute(const std::string& databaseName, const std::string& text) {
     auto it = FConnections.find(databaseName);
-    if (it != FConnections.end() && !it->second->StillAlive()) {
+    if (it != FConnections.end() && !it->second->StillAlive(FTrustedFor)) {
         FConnections.erase(it);
         it = FConnections.end();
     }

@@ -25,6 +25,7 @@
 // of its connection (the query's DatabaseName, this session's table) until the program
 // ends; and the copies the driver manager and the driver make while connecting are
 // theirs.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,10 @@ public:
     // sent, so it never costs a script. Throws EDatabaseError / EDBEngineError.
     void Execute(const std::string& databaseName, const std::string& text);
 
+    // How long after its last request a kept connection is used again without a check
+    // (500 ms: scripts of one run follow each other within it; a later run is checked).
+    void SetTrustedFor(std::chrono::steady_clock::duration trustedFor) { FTrustedFor = trustedFor; }
+
     bool IsConnected(const std::string& databaseName) const;
     int ConnectionCount() const { return static_cast<int>(FConnections.size()); }
 
@@ -81,6 +86,7 @@ private:
 
     TEngineLibraries FLibraries;
     TLoginPresenter* FLoginPresenter;
+    std::chrono::steady_clock::duration FTrustedFor = std::chrono::milliseconds(500);
     // Declaration order is release order reversed: connections go before the
     // environment, the environment before the libraries it came from.
     std::unique_ptr<TOdbcApi> FOdbc;
