@@ -89,7 +89,7 @@ protected:
         const std::string trace = ReadFile(TracePath());
         ASSERT_NE(trace.find("SQLDriverConnect"), std::string::npos) << "the driver manager did not trace";
         EXPECT_NE(trace.find("PWD="), std::string::npos);
-        EXPECT_EQ(FilesContaining(Dir, token), std::vector<std::string>{}); // log, settings
+        EXPECT_EQ(FilesContaining(Dir, token), std::vector<std::string>{});               // log, settings
         EXPECT_EQ(FilesContaining(DbTestSetup().Dir, token), std::vector<std::string>{}); // trace
         EXPECT_EQ(FilesContaining(getenv("XDG_CONFIG_HOME"), token), std::vector<std::string>{});
         EXPECT_EQ(ReadFile(stderrPath).find(token), std::string::npos) << ReadFile(stderrPath);

@@ -35,17 +35,21 @@ protected:
             std::snprintf(name, sizeof name, "%s%02d.sql", prefix.c_str(), i);
             names.push_back(name);
             auto it = special.find(i);
-            WriteFile(Path(name), it != special.end() ? it->second
-                                                      : "insert into t values (" + std::to_string(first + i) + ")");
+            WriteFile(Path(name), it != special.end()
+                                      ? it->second
+                                      : "insert into t values (" + std::to_string(first + i) + ")");
         }
         return names;
     }
 
-    std::string Values() const { return Cluster->Psql("select coalesce(string_agg(v::text, ',' order by v), '') from t"); }
+    std::string Values() const {
+        return Cluster->Psql("select coalesce(string_agg(v::text, ',' order by v), '') from t");
+    }
 
     static std::string Range(int from, int to) {
         std::string text;
-        for (int v = from; v < to; ++v) text += (text.empty() ? "" : ",") + std::to_string(v);
+        for (int v = from; v < to; ++v)
+            text += (text.empty() ? "" : ",") + std::to_string(v);
         return text;
     }
 
@@ -64,8 +68,7 @@ protected:
 
 TEST_F(ServerRestart, StoppedDuringARunEachRemainingScriptIsLoggedOnceAndLaterRunsConnect) {
     constexpr int kSleeper = 10;
-    const std::vector<std::string> first =
-        Scripts("a", 30, 0, {{kSleeper, "select pg_sleep(30)"}});
+    const std::vector<std::string> first = Scripts("a", 30, 0, {{kSleeper, "select pg_sleep(30)"}});
     // The server goes down while the sleeper runs: the watcher sees it on the server.
     std::string watcherError = "the sleeper was never seen running";
     std::thread watcher([this, &watcherError] {

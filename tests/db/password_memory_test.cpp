@@ -38,7 +38,8 @@ std::vector<std::string> Occurrences(const std::string& haystack, const std::str
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
         const size_t from = at < 48 ? 0 : at - 48;
         std::string context;
-        for (char c : haystack.substr(from, needle.size() + 96)) context += (c >= 32 && c < 127) ? c : '.';
+        for (char c : haystack.substr(from, needle.size() + 96))
+            context += (c >= 32 && c < 127) ? c : '.';
         found.push_back(context);
     }
     return found;
@@ -113,16 +114,18 @@ TEST(PasswordMemory, NoCopyIsLeftAfterTheDialogsLoginAndDisconnect) {
 
     std::random_device device;
     std::string password = "pw";
-    for (int i = 0; i < 78; ++i) password += "0123456789abcdef"[device() % 16];
+    for (int i = 0; i < 78; ++i)
+        password += "0123456789abcdef"[device() % 16];
     Psql("alter role " + setup.LoginRole + " password '" + password + "'");
     ASSERT_EQ(write(toChild[1], password.data(), password.size()), static_cast<ssize_t>(password.size()));
 
     char status = -1;
     ASSERT_EQ(read(fromChild[0], &status, 1), 1);
     const std::string core = setup.Dir + "/child.core";
-    const int dumped = std::system(("gcore -o " + setup.Dir + "/child " + std::to_string(child) +
-                                    " >/dev/null 2>&1 && mv " + setup.Dir + "/child." +
-                                    std::to_string(child) + " " + core).c_str());
+    const int dumped =
+        std::system(("gcore -o " + setup.Dir + "/child " + std::to_string(child) + " >/dev/null 2>&1 && mv " +
+                     setup.Dir + "/child." + std::to_string(child) + " " + core)
+                        .c_str());
     close(toChild[1]);
     close(fromChild[0]);
     int exitStatus = 0;
@@ -140,7 +143,8 @@ TEST(PasswordMemory, NoCopyIsLeftAfterTheDialogsLoginAndDisconnect) {
     const std::string tail = password.substr(password.size() - 40);
     EXPECT_EQ(Occurrences(bytes.str(), Utf16(tail)), std::vector<std::string>{}) << "UTF-16 copies";
     std::string driverCopies;
-    for (const std::string& context : Occurrences(bytes.str(), tail)) driverCopies += context + "\n";
+    for (const std::string& context : Occurrences(bytes.str(), tail))
+        driverCopies += context + "\n";
     RecordProperty("utf8_copies", driverCopies);
 }
 

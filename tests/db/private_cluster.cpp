@@ -26,10 +26,12 @@ std::string Output(const std::string& command, int* status = nullptr) {
     if (!pipe) throw std::runtime_error("cannot run " + command);
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        output.append(buf, n);
     const int result = pclose(pipe);
     if (status) *status = result;
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+        output.pop_back();
     return output;
 }
 
@@ -52,7 +54,8 @@ std::string FreePort() {
 
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -62,7 +65,8 @@ bool TPrivateCluster::Available() {
     if (std::system("command -v pg_virtualenv >/dev/null 2>&1 && command -v pg_ctlcluster "
                     ">/dev/null 2>&1") != 0)
         return false;
-    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", fs::directory_options::skip_permission_denied))
+    for (const auto& entry :
+         fs::directory_iterator("/usr/lib/postgresql", fs::directory_options::skip_permission_denied))
         if (fs::exists(entry.path() / "bin" / "pg_ctl")) return true;
     return false;
 }
@@ -87,16 +91,16 @@ TPrivateCluster::TPrivateCluster() {
                                  "PG_CLUSTER_CONF_ROOT", "PGSYSCONFDIR", "PGVERSION", "PG_CONFIG"})
             unsetenv(name);
         setenv("PGPORT", port.c_str(), 1);
-        const std::string script = "env > " + envFile + ".part && mv " + envFile + ".part " +
-                                   envFile + " && cat >/dev/null";
+        const std::string script =
+            "env > " + envFile + ".part && mv " + envFile + ".part " + envFile + " && cat >/dev/null";
         const std::string log = FDir + "/pg_virtualenv.log";
         int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out >= 0) {
             dup2(out, STDOUT_FILENO);
             dup2(out, STDERR_FILENO);
         }
-        execlp("pg_virtualenv", "pg_virtualenv", "-t", "-o", "listen_addresses=localhost", "--",
-               "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        execlp("pg_virtualenv", "pg_virtualenv", "-t", "-o", "listen_addresses=localhost", "--", "sh", "-c",
+               script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(release[0]);
@@ -113,7 +117,8 @@ TPrivateCluster::TPrivateCluster() {
             text << log.rdbuf();
             throw std::runtime_error("pg_virtualenv failed: " + text.str());
         }
-        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("pg_virtualenv did not start");
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("pg_virtualenv did not start");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::map<std::string, std::string> env;
@@ -143,8 +148,7 @@ TPrivateCluster::~TPrivateCluster() {
 
 std::string TPrivateCluster::Env() const {
     return "PG_CLUSTER_CONF_ROOT=" + ShellQuote(FConfRoot) + " PGHOST=localhost PGPORT=" + FPort +
-           " PGUSER=" + ShellQuote(FUser) + " PGPASSWORD=" + ShellQuote(FPassword) +
-           " PGDATABASE=postgres ";
+           " PGUSER=" + ShellQuote(FUser) + " PGPASSWORD=" + ShellQuote(FPassword) + " PGDATABASE=postgres ";
 }
 
 void TPrivateCluster::Control(const std::string& action) {
@@ -154,12 +158,17 @@ void TPrivateCluster::Control(const std::string& action) {
     if (status != 0) throw std::runtime_error("pg_ctlcluster " + action + " failed: " + output);
 }
 
-void TPrivateCluster::Stop() { Control("stop -m fast"); }
-void TPrivateCluster::Start() { Control("start"); }
+void TPrivateCluster::Stop() {
+    Control("stop -m fast");
+}
+void TPrivateCluster::Start() {
+    Control("start");
+}
 
 std::string TPrivateCluster::Psql(const std::string& sql) const {
     int status = 0;
-    const std::string output = Output(Env() + "psql -X -q -tA -v ON_ERROR_STOP=1 -c " + ShellQuote(sql) + " 2>&1", &status);
+    const std::string output =
+        Output(Env() + "psql -X -q -tA -v ON_ERROR_STOP=1 -c " + ShellQuote(sql) + " 2>&1", &status);
     if (status != 0) throw std::runtime_error("psql failed: " + output);
     return output;
 }
