@@ -65,9 +65,10 @@ bool TPrivateCluster::Available() {
     if (std::system("command -v pg_virtualenv >/dev/null 2>&1 && command -v pg_ctlcluster "
                     ">/dev/null 2>&1") != 0)
         return false;
-    for (const auto& entry :
-         fs::directory_iterator("/usr/lib/postgresql", fs::directory_options::skip_permission_denied))
-        if (fs::exists(entry.path() / "bin" / "pg_ctl")) return true;
+    std::error_code error; // no /usr/lib/postgresql: no server
+    for (fs::directory_iterator it("/usr/lib/postgresql", error); !error && it != fs::directory_iterator();
+         it.increment(error))
+        if (fs::exists(it->path() / "bin" / "pg_ctl", error)) return true;
     return false;
 }
 
