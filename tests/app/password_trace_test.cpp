@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,6 +60,11 @@ protected:
     void SetUp() override {
         const TDbTestSetup& setup = DbTestSetup();
         if (!setup.HasPostgres) GTEST_SKIP() << "no PostgreSQL cluster (PGHOST unset)";
+        if (void* loaded = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(loaded);
+            GTEST_SKIP() << "run on its own (as ctest does): an earlier test set up the driver "
+                            "manager before its trace could be switched on";
+        }
         // The driver manager reads its trace switch when an environment is made; the
         // session makes its own on first use, after this.
         std::ofstream(setup.Dir + "/odbcinst.ini", std::ios::app)
@@ -67,7 +73,7 @@ protected:
         Psql("create table " + Table + " (v integer); grant all on " + Table + " to " + setup.LoginRole);
     }
     void TearDown() override {
-        if (DbTestSetup().HasPostgres) Psql("drop table if exists " + Table);
+        if (!Table.empty()) Psql("drop table if exists " + Table);
     }
     std::string TracePath() const { return DbTestSetup().Dir + "/odbc-trace.log"; }
 
