@@ -11,6 +11,7 @@
 // child's maxrss) with its growth during the timed part.
 //
 //   app_run_bench                                            the whole comparison
+//   app_run_bench scaling                                    500 vs 5,000 failing files
 //   app_run_bench vextal perfile <engine> <target> <dir> <count>   one Vextal side
 //   app_run_bench vextal big <engine> <target> <file>
 #include <QApplication>
@@ -64,6 +65,7 @@ void ChooseFiles(TForm1& form, const std::vector<std::string>& names) {
         // the names from the text all the same.
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QSignalBlocker blocker(edit);
+        edit->setMaxLength(typed.size()); // a line edit holds 32767 characters by default
         edit->setText(typed.trimmed());
         static_cast<QDialog*>(dialog)->accept();
     });
@@ -240,10 +242,42 @@ void Compare(const Engine& engine, const std::vector<Scenario>& scenarios, const
     }
 }
 
+// How a run's time per script grows with the number of scripts, when every script fails
+// and is logged (SQLite): a ratio near 1 means the run time grows linearly.
+int Scaling() {
+    char pattern[] = "/tmp/vextal-scaling-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const fs::path work = fs::canonical(pattern);
+    const std::string database = (work / "bench.db").string();
+    Shell("sqlite3 '" + database + "' 'PRAGMA journal_mode=WAL; " + CreateTablesSql() + "' >/dev/null");
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    std::printf("every script fails and is logged (SQLite); medians of %d rounds\n", kRounds);
+    double perScript[2] = {};
+    const int counts[2] = {500, 5000};
+    for (int k = 0; k < 2; ++k) {
+        const fs::path dir = work / std::to_string(counts[k]);
+        fs::create_directories(dir);
+        for (int i = 0; i < counts[k]; ++i)
+            std::ofstream(dir / (std::to_string(i) + ".sql")) << "insert into no_such_table values (" << i << ");\n";
+        std::vector<double> wall;
+        for (int round = 0; round < kRounds; ++round) {
+            fs::remove(dir / "vextalerrors.log");
+            wall.push_back(RunChild({self, "vextal", "perfile", "sqlite", database, dir.string(),
+                                     std::to_string(counts[k])}).seconds);
+        }
+        perScript[k] = Median(wall) / counts[k];
+        std::printf("%5d scripts: %.3g s, %.3g us/script\n", counts[k], Median(wall), perScript[k] * 1e6);
+    }
+    std::printf("time per script, 5000 / 500: %.3f\n", perScript[1] / perScript[0]);
+    fs::remove_all(work);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "vextal") return VextalSide(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "scaling") return Scaling();
 
     char pattern[] = "/tmp/vextal-run-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;

@@ -12,19 +12,29 @@ bool IsPlain(char c) {
            std::string_view("_.-@$#/:+").find(c) != std::string_view::npos;
 }
 
+// Appends value, quoted, through append(char).
+template <class Append>
+void AppendQuoted(std::string_view value, Append append) {
+    bool plain = true;
+    for (char c : value) plain = plain && IsPlain(c);
+    if (!plain) append('{');
+    for (char c : value) {
+        append(c);
+        if (!plain && c == '}') append('}');
+    }
+    if (!plain) append('}');
+}
+
 } // namespace
 
 std::string QuoteConnectionValue(std::string_view value) {
-    bool plain = true;
-    for (char c : value) plain = plain && IsPlain(c);
-    if (plain) return std::string(value);
-    std::string quoted = "{";
-    for (char c : value) {
-        quoted += c;
-        if (c == '}') quoted += '}';
-    }
-    quoted += '}';
+    std::string quoted;
+    AppendQuoted(value, [&](char c) { quoted += c; });
     return quoted;
+}
+
+void AppendConnectionValue(TSecret& connectionString, std::string_view value) {
+    AppendQuoted(value, [&](char c) { connectionString.Append(c); });
 }
 
 bool HasPasswordAttribute(std::string_view text) {
@@ -58,11 +68,4 @@ bool HasPasswordAttribute(std::string_view text) {
         pos = semi + 1;
     }
     return false;
-}
-
-void WipeString(std::string& text) {
-    // volatile keeps the compiler from dropping stores to memory about to be freed.
-    volatile char* p = text.data();
-    for (size_t i = 0; i < text.size(); ++i) p[i] = '\0';
-    text.clear();
 }

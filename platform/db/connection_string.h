@@ -3,12 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "db/secret.h"
+
 // value as an ODBC attribute value. A value of plain characters (letters, digits and
 // "_.-@$#/:+") goes as it is; any other is enclosed in braces with each "}" doubled, so
 // that no ";", "=", blank or brace in it can end the value or add an attribute. Plain
 // values stay bare because some drivers (the PostgreSQL one, for its user name) take
 // the braces of a braced value as part of the value.
 std::string QuoteConnectionValue(std::string_view value);
+// The same, appended to a connection string that holds a password.
+void AppendConnectionValue(TSecret& connectionString, std::string_view value);
 
 // True when the connection string (as typed) has a PWD or PASSWORD attribute.
 bool HasPasswordAttribute(std::string_view connectionString);
@@ -17,6 +21,3 @@ bool HasPasswordAttribute(std::string_view connectionString);
 // (and others that know them) must not write statements and the connection string,
 // password included, to its world-readable log files.
 inline constexpr std::string_view kNoDriverLogging = "CommLog=0;Debug=0";
-
-// Overwrites text's characters before it is released, for strings that held a password.
-void WipeString(std::string& text);

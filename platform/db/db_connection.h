@@ -1,5 +1,6 @@
 #pragma once
 // An open connection to one database, kept by the session under the name it was opened by.
+#include <chrono>
 #include <string>
 
 class TDBConnection {
@@ -11,4 +12,9 @@ public:
     virtual void Execute(const std::string& text) = 0;
     // True once the engine reported the connection lost; the session then drops it.
     virtual bool IsBroken() const = 0;
+    // Asked before a kept connection is used again: false when it is found lost (the
+    // server went away while it sat idle), so the session connects anew instead of
+    // failing the next request on it. A connection used within the last trustedFor is
+    // taken as alive unchecked. Never runs anything of the user's.
+    virtual bool StillAlive(std::chrono::steady_clock::duration trustedFor) { return true; }
 };

@@ -1,5 +1,7 @@
 #include "login_dialog.h"
 
+#include <string_view>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -28,8 +30,25 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Moves the edit's text into password and overwrites every copy made on the way: the
+// UTF-8 conversion, and the edit's own buffer (text() shares it, so it is overwritten
+// in place before the edit lets it go). What the user typed character by character
+// stays in the edit's undo steps as single characters, never as one string.
+void TakePassword(QLineEdit& edit, TSecret& password) {
+    const QString text = edit.text();
+    QByteArray utf8 = text.toUtf8();
+    password.Wipe();
+    password.Append(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    WipeBytes(utf8.data(), static_cast<size_t>(utf8.size()));
+    WipeBytes(const_cast<QChar*>(text.constData()), static_cast<size_t>(text.size()) * sizeof(QChar));
+}
+
+} // namespace
+
 bool TLoginDialog::Login(const std::string& databaseName, std::string& userName,
-                         std::string& password) {
+                         TSecret& password) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
 
     TCentredDialog dialog;
@@ -62,10 +81,10 @@ bool TLoginDialog::Login(const std::string& databaseName, std::string& userName,
     QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     const bool accepted = dialog.exec() == QDialog::Accepted;
     QGuiApplication::restoreOverrideCursor();
-    if (accepted) {
-        userName = userEdit->text().toStdString();
-        password = passwordEdit->text().toStdString();
-    }
+    if (accepted) userName = userEdit->text().toStdString();
+    TSecret answer;
+    TakePassword(*passwordEdit, answer); // also when cancelled: the typed text is wiped
+    if (accepted) password = std::move(answer);
     passwordEdit->clear();
     return accepted;
 }

@@ -7,5 +7,5 @@
 class TLoginDialog : public TLoginPresenter {
 public:
     bool Login(const std::string& databaseName, std::string& userName,
-               std::string& password) override;
+               TSecret& password) override;
 };

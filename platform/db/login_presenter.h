@@ -3,12 +3,15 @@
 // connects to a data source that names a user; tests pass a recorder.
 #include <string>
 
+#include "db/secret.h"
+
 class TLoginPresenter {
 public:
     virtual ~TLoginPresenter() = default;
     // databaseName is the name the database was asked for by. userName holds the data
     // source's user on entry and the user's choice on return; password receives the
-    // password (the caller wipes it after connecting). Returns false when cancelled.
+    // password, and the presenter leaves no other copy of it behind. Returns false when
+    // cancelled.
     virtual bool Login(const std::string& databaseName, std::string& userName,
-                       std::string& password) = 0;
+                       TSecret& password) = 0;
 };

@@ -51,9 +51,25 @@ SQLRETURN TOdbcConnection::Check(const TOdbcHandle& handle, SQLRETURN rc, const 
     Fail(handle, rc, function);
 }
 
+bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor) {
+    if (FBroken) return false;
+    if (std::chrono::steady_clock::now() - FLastUsed <= trustedFor) return true;
+    try {
+        Execute("/* connection check */");
+    } catch (const EDatabaseError&) {
+        // Fail has noted a lost connection; any other error came from a live server.
+    }
+    return !FBroken;
+}
+
 void TOdbcConnection::Execute(const std::string& text) {
     if (text.size() > static_cast<size_t>(INT_MAX))
         throw EDatabaseError("The SQL text is too long");
+    // Measured from the end of the request: a long script is no idle time.
+    struct Stamp {
+        std::chrono::steady_clock::time_point& At;
+        ~Stamp() { At = std::chrono::steady_clock::now(); }
+    } stamp{FLastUsed};
     TOdbcHandle statement;
     try {
         statement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());

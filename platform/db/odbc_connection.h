@@ -2,6 +2,7 @@
 // A connection made through the ODBC driver manager. Execute hands the whole text to the
 // driver as one request (SQLExecDirect) and drains every result set and row count it
 // produces, so an error in a later part of a batch fails the request.
+#include <chrono>
 #include <string_view>
 
 #include "db/db_connection.h"
@@ -17,6 +18,11 @@ public:
 
     void Execute(const std::string& text) override;
     bool IsBroken() const override { return FBroken; }
+    // Idle for longer than trustedFor, the connection is sent a request that is only a
+    // comment, and is lost when that request reports a lost connection (any other
+    // outcome, an error included, means a server answered). A driver cannot say
+    // otherwise that its server went away meanwhile.
+    bool StillAlive(std::chrono::steady_clock::duration trustedFor) override;
 
 private:
     // Reads handle's records, notes whether they say the connection is lost, and throws.
@@ -26,6 +32,7 @@ private:
     const TOdbcApi& FApi;
     TOdbcHandle FDbc;
     bool FBroken = false;
+    std::chrono::steady_clock::time_point FLastUsed = std::chrono::steady_clock::now();
 };
 
 // True when records report a lost connection: SQLSTATE class 08, a server shutdown

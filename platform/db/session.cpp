@@ -116,38 +116,21 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
     }
     if (!namesUser) return OpenOdbc("DSN=" + QuoteConnectionValue(dsn) + ";");
 
-    std::string password;
-    if (!FLoginPresenter || !FLoginPresenter->Login(databaseName, user, password)) {
-        WipeString(password);
+    TSecret password;
+    if (!FLoginPresenter || !FLoginPresenter->Login(databaseName, user, password))
         throw EDatabaseError("Cannot connect to database '" + databaseName + "'");
-    }
-    std::string connection;
-    // Room for the doubled braces up front, so no copy of the password is left behind
-    // in a buffer given up by a reallocation.
-    connection.reserve(64 + 2 * (dsn.size() + user.size() + password.size()));
-    connection += "DSN=" + QuoteConnectionValue(dsn) + ";UID=" + QuoteConnectionValue(user) + ";";
-    connection += "PWD=";
-    connection += QuoteConnectionValue(password);
-    connection += ';';
-    connection += kNoDriverLogging;
-    WipeString(password);
-    return OpenOdbcWithPassword(connection);
+    TSecret connection;
+    connection.Append("DSN=" + QuoteConnectionValue(dsn) + ";UID=" + QuoteConnectionValue(user) + ";PWD=");
+    AppendConnectionValue(connection, password.View());
+    password.Wipe();
+    connection.Append(';');
+    connection.Append(kNoDriverLogging);
+    return OpenOdbc(connection.View());
 }
 
 std::unique_ptr<TDBConnection> TSession::OpenOdbc(std::string_view connectionString) {
     TOdbcApi& api = Odbc(); // loads the engine before its environment is read
     return std::make_unique<TOdbcConnection>(api, FEnvironment.Get(), connectionString);
-}
-
-std::unique_ptr<TDBConnection> TSession::OpenOdbcWithPassword(std::string& connectionString) {
-    try {
-        auto result = OpenOdbc(connectionString);
-        WipeString(connectionString);
-        return result;
-    } catch (...) {
-        WipeString(connectionString);
-        throw;
-    }
 }
 
 std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName) {
@@ -157,12 +140,10 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
         return std::make_unique<TSqliteConnection>(Sqlite(), databaseName, false);
     if (databaseName.find('=') != std::string::npos) {
         if (!HasPasswordAttribute(databaseName)) return OpenOdbc(databaseName);
-        std::string connection;
-        connection.reserve(databaseName.size() + kNoDriverLogging.size() + 1);
-        connection = databaseName;
-        if (connection.back() != ';') connection += ';';
-        connection += kNoDriverLogging;
-        return OpenOdbcWithPassword(connection);
+        TSecret connection(databaseName);
+        if (databaseName.back() != ';') connection.Append(';');
+        connection.Append(kNoDriverLogging);
+        return OpenOdbc(connection.View());
     }
     if (databaseName.empty()) {
         // The driver manager turns an empty name into its default data source and, with
@@ -179,6 +160,10 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
 void TSession::Execute(const std::string& databaseName, const std::string& text) {
     assert(text.find('\0') == std::string::npos); // the engines would cut the text there
     auto it = FConnections.find(databaseName);
+    if (it != FConnections.end() && !it->second->StillAlive(FTrustedFor)) {
+        FConnections.erase(it);
+        it = FConnections.end();
+    }
     if (it == FConnections.end())
         it = FConnections.emplace(databaseName, Connect(databaseName)).first;
     try {

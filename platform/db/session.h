@@ -16,8 +16,16 @@
 //     (it would take it for its default data source).
 // Every value put into a connection string is quoted (QuoteConnectionValue). Whenever a
 // password goes into one, driver logging is switched off for that connection
-// (kNoDriverLogging); the password is wiped after connecting and never appears in an
-// error message.
+// (kNoDriverLogging), and it never appears in an error message.
+//
+// What is wiped: the password from the login presenter and every connection string
+// built with it are TSecrets from the presenter to the driver manager, overwritten once
+// connected (or failed). What is not: a connection string typed with its password as the
+// database name is the user's own text, shown in the alias box, and is kept as the name
+// of its connection (the query's DatabaseName, this session's table) until the program
+// ends; and the copies the driver manager and the driver make while connecting are
+// theirs.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,9 +62,15 @@ public:
 
     // Runs text as one request on the connection for databaseName, connecting first when
     // there is none. A connection the engine reports lost is dropped after the failure,
-    // so the next request connects again. text holds no NUL byte (see TQuery::ExecSQL).
+    // so the next request connects again; a kept connection found lost before the
+    // request (its server restarted while it sat idle) is replaced before the request is
+    // sent, so it never costs a script. text holds no NUL byte (see TQuery::ExecSQL).
     // Throws EDatabaseError / EDBEngineError.
     void Execute(const std::string& databaseName, const std::string& text);
+
+    // How long after its last request a kept connection is used again without a check
+    // (500 ms: scripts of one run follow each other within it; a later run is checked).
+    void SetTrustedFor(std::chrono::steady_clock::duration trustedFor) { FTrustedFor = trustedFor; }
 
     bool IsConnected(const std::string& databaseName) const;
     int ConnectionCount() const { return static_cast<int>(FConnections.size()); }
@@ -68,13 +82,12 @@ private:
     std::unique_ptr<TDBConnection> ConnectDataSource(const std::string& databaseName,
                                                      const std::string& dsn);
     std::unique_ptr<TDBConnection> OpenOdbc(std::string_view connectionString);
-    // Opens with a string that holds a password and wipes the string either way.
-    std::unique_ptr<TDBConnection> OpenOdbcWithPassword(std::string& connectionString);
     std::string DataSourceAttribute(const std::string& dsn, const char* key);
     std::string FindDataSource(const std::string& databaseName);
 
     TEngineLibraries FLibraries;
     TLoginPresenter* FLoginPresenter;
+    std::chrono::steady_clock::duration FTrustedFor = std::chrono::milliseconds(500);
     // Declaration order is release order reversed: connections go before the
     // environment, the environment before the libraries it came from.
     std::unique_ptr<TOdbcApi> FOdbc;

@@ -32,12 +32,12 @@ public:
         std::string password;
     };
     bool Login(const std::string& databaseName, std::string& userName,
-               std::string& password) override {
+               TSecret& password) override {
         asked.push_back(databaseName + " as " + userName);
         if (answers.empty()) return false;
         Answer answer = answers.front();
         answers.erase(answers.begin());
-        password = answer.password;
+        password = TSecret(answer.password);
         return answer.ok;
     }
     std::vector<Answer> answers;
@@ -228,22 +228,24 @@ TEST(LoginDialog, RealDialogFillsUserAndReturnsThePassword) {
     TLoginDialog dialog;
     {
         TDialogDriver driver("alice", "s3cret}", true);
-        std::string user = "bob", password;
+        std::string user = "bob";
+        TSecret password;
         EXPECT_TRUE(dialog.Login("Sales", user, password));
         EXPECT_TRUE(driver.found);
         EXPECT_EQ(driver.seenUser, "bob");
         EXPECT_TRUE(driver.centred) << driver.where;
         EXPECT_TRUE(driver.hidden);
         EXPECT_EQ(user, "alice");
-        EXPECT_EQ(password, "s3cret}");
+        EXPECT_EQ(password.View(), "s3cret}");
     }
     {
         TDialogDriver driver("carol", "x", false);
-        std::string user = "bob", password;
+        std::string user = "bob";
+        TSecret password;
         EXPECT_FALSE(dialog.Login("Sales", user, password));
         EXPECT_TRUE(driver.found);
         EXPECT_EQ(user, "bob");
-        EXPECT_EQ(password, "");
+        EXPECT_EQ(password.View(), "");
     }
 }
 

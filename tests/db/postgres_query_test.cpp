@@ -1,6 +1,8 @@
 // TQuery on PostgreSQL through psqlODBC, on the throwaway cluster of the test script.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "db/db_errors.h"
 #include "db/query.h"
 #include "db/session.h"
@@ -93,6 +95,7 @@ TEST_F(PostgresQuery, RaisedErrorKeepsItsStateAndText) {
 }
 
 TEST_F(PostgresQuery, KilledBackendIsDroppedAndTheNextScriptReconnects) {
+    session.SetTrustedFor(std::chrono::hours(1)); // the script meets the lost connection
     Run("create table " + table + " (x int)");
     ASSERT_TRUE(session.IsConnected(setup->PgDsn));
     EXPECT_EQ(Psql("select count(pg_terminate_backend(pid)) from pg_stat_activity "
@@ -104,6 +107,24 @@ TEST_F(PostgresQuery, KilledBackendIsDroppedAndTheNextScriptReconnects) {
     EXPECT_FALSE(session.IsConnected(setup->PgDsn));
     Run("insert into " + table + " values (2)");
     EXPECT_EQ(Psql("select string_agg(x::text, ',') from " + table), "2");
+}
+
+} // namespace
+
+namespace {
+
+// Checked before reuse, a connection whose backend was killed while idle is replaced
+// before the script is sent: the script runs, once.
+TEST_F(PostgresQuery, KilledWhileIdleIsReplacedBeforeTheNextScript) {
+    session.SetTrustedFor(std::chrono::seconds(0));
+    Run("create table " + table + " (x int)");
+    EXPECT_EQ(Psql("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                   "where application_name = '" + setup->AppName + "'"),
+              "1");
+    Run("insert into " + table + " values (1)");
+    Run("insert into " + table + " values (2)");
+    EXPECT_EQ(Psql("select string_agg(x::text, ',' order by x) from " + table), "1,2");
+    EXPECT_TRUE(session.IsConnected(setup->PgDsn));
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A throwaway PostgreSQL cluster of one test's own, for tests that stop and start the
+// server: the shared cluster of the test script serves other tests at the same time.
+// Made with pg_virtualenv (as the test script makes the shared one), which works for
+// root and for other users alike; a child pg_virtualenv keeps it alive and drops it when
+// the object goes.
+#include <string>
+
+class TPrivateCluster {
+public:
+    // True when the server's programs are installed; without them the tests skip.
+    static bool Available();
+
+    // Creates and starts the cluster. Throws std::runtime_error when it cannot.
+    TPrivateCluster();
+    ~TPrivateCluster();
+    TPrivateCluster(const TPrivateCluster&) = delete;
+    TPrivateCluster& operator=(const TPrivateCluster&) = delete;
+
+    // Fast shutdown (sessions are ended) and start, each waiting until done.
+    void Stop();
+    void Start();
+
+    // psql against the cluster; returns the unaligned output, trimmed.
+    std::string Psql(const std::string& sql) const;
+
+    // An ODBC connection string for the psqlODBC driver, password included.
+    std::string ConnectionString() const;
+
+    const std::string& Port() const { return FPort; }
+    const std::string& Password() const { return FPassword; }
+
+private:
+    std::string Env() const; // the variables naming the cluster, as a shell prefix
+    void Control(const std::string& action);
+
+    std::string FDir;
+    int FPid = -1;
+    int FRelease = -1; // pg_virtualenv's child waits for this pipe to close
+    std::string FVersion, FConfRoot, FPort, FUser, FPassword;
+};
