@@ -155,7 +155,8 @@ const ModalCase kModalCases[] = {
     {"a plain message box", [](PlainTextModal&) { ShowMessageBox(kMarkup); return kMarkup; }},
     {"the login dialog naming the database",
      [](PlainTextModal&) {
-         std::string user = "<u>me</u>", password;
+         std::string user = "<u>me</u>";
+         TSecret password;
          TLoginDialog().Login(kMarkup, user, password);
          return "Database: " + kMarkup;
      }},
