@@ -26,6 +26,10 @@ struct PlatformCase {
     DisplayPlatformChoice Expected;   // platform to set (empty: keep), warning
 };
 
+// Named, so that gtest does not print the case's raw bytes (padding included, which
+// valgrind rightly calls uninitialised).
+void PrintTo(const PlatformCase& c, std::ostream* out) { *out << c.Name; }
+
 class DisplayPlatform : public testing::TestWithParam<PlatformCase> {};
 
 TEST_P(DisplayPlatform, FollowsTheEnvironment) {
