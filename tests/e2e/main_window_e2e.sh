@@ -6,57 +6,11 @@ set -euo pipefail
 vextal=$(realpath "$1")
 shot=${2:-/tmp/vextal-e2e.png}
 
-work=$(mktemp -d /tmp/vextal-e2e-XXXXXX)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/vextal.err" ] && sed 's/^/vextal: /' "$work/vextal.err" >&2
-  exit 1
-}
-step() { echo "-- $*"; }
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/start"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="qt.qpa.*=false"
-
-# The alias: a SQLite database through the SQLite3 ODBC driver, in private ini files.
-driver=$(odbcinst -q -d -n SQLite3 | sed -n 's/^Driver=//p')
-[ -n "$driver" ] || fail "the SQLite3 ODBC driver is not installed"
-export ODBCSYSINI=$work ODBCINI=$work/odbc.ini
-printf '[SQLite3]\nDriver=%s\n' "$driver" >"$work/odbcinst.ini"
-printf '[E2EDemo]\nDriver=SQLite3\nDatabase=%s\n' "$work/e2e.db" >"$work/odbc.ini"
+. "$(dirname "$0")/e2e_session.sh"
+e2e_begin e2e
+e2e_sqlite_alias E2EDemo "$work/e2e.db"
 sqlite3 "$work/e2e.db" 'create table t (v integer)'
-
-# A private X server (black root, no window manager); -displayfd picks a free display.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -br -nolisten tcp -noreset &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-
-start_vextal() {
-  (cd "$work/start" && exec "$vextal" 2>>"$work/vextal.err") &
-  app_pid=$!
-  main=""
-  for _ in $(seq 100); do
-    main=$(xdotool search --onlyvisible --name '^Vextal$' 2>/dev/null | head -n 1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-  done
-  [ -n "$main" ] || fail "the main window did not appear"
-  sleep 0.5
-}
+e2e_xvfb
 
 geometry() {  # x y width height of window $1
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
@@ -72,15 +26,6 @@ close_vextal() {  # presses Close (the window at 251,248) and checks a clean exi
   wait "$app_pid" || status=$?
   app_pid=""
   [ "$status" -eq 0 ] || fail "vextal exited with status $status"
-}
-
-wait_for_name() {  # waits until a visible window is named $1; prints its id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
 }
 
 visible_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
@@ -161,7 +106,7 @@ done
 xdotool mousemove $((ox + 150)) $((oy + 66)) sleep 0.2 click 1 sleep 0.2
 xdotool windowfocus --sync "$main" type --delay 20 'E2EDemo'
 xdotool mousemove $((ox + 237)) $((oy + 100)) sleep 0.2 click 1
-warning=$(wait_for_name '^Warning$') || fail "no warning after the run"
+warning=$(e2e_wait_window '^Warning$') || fail "no warning after the run"
 sleep 0.3
 import -window root "$work/root.png"
 cp "$work/root.png" "${shot%.png}-warning.png"

@@ -9,35 +9,9 @@
 set -euo pipefail
 vextal=$(realpath "$1")
 
-work=$(mktemp -d /tmp/vextal-alias-e2e-XXXXXX)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/vextal.err" ] && sed 's/^/vextal: /' "$work/vextal.err" >&2
-  exit 1
-}
-step() { echo "-- $*"; }
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/start"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="qt.qpa.*=false"
-
-driver=$(odbcinst -q -d -n SQLite3 | sed -n 's/^Driver=//p')
-[ -n "$driver" ] || fail "the SQLite3 ODBC driver is not installed"
-export ODBCSYSINI=$work ODBCINI=$work/odbc.ini
-printf '[SQLite3]\nDriver=%s\n' "$driver" >"$work/odbcinst.ini"
-printf '[E2EDemo]\nDriver=SQLite3\nDatabase=%s\n' "$work/demo.db" >"$work/odbc.ini"
+. "$(dirname "$0")/e2e_session.sh"
+e2e_begin alias-e2e
+e2e_sqlite_alias E2EDemo "$work/demo.db"
 sqlite3 "$work/demo.db" 'create table t (v integer)'
 sqlite3 "$work/start/E2E" 'create table t (v integer)'
 mkdir "$work/start/scripts"
@@ -45,22 +19,8 @@ printf 'insert into t values (1)' >"$work/start/scripts/one.sql"
 printf 'insert into t values (2)' >"$work/start/scripts/two.sql"
 printf 'insert into no_such_table values (3)' >"$work/start/scripts/bad.sql"
 
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -br -nolisten tcp -noreset &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-
-(cd "$work/start" && exec "$vextal" 2>>"$work/vextal.err") &
-app_pid=$!
-main=""
-for _ in $(seq 100); do
-  main=$(xdotool search --onlyvisible --name '^Vextal$' 2>/dev/null | head -n 1 || true)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || fail "the main window did not appear"
-sleep 0.5
+e2e_xvfb
+start_vextal
 # The first start puts the window at the stored layout's position; its client area
 # begins inside the one-pixel border.
 ox=202; oy=199
@@ -116,13 +76,7 @@ choose_file '"two.sql" "bad.sql"'
 run_typed e2edemo
 wait_for_rows "$work/demo.db" 2 || fail "E2EDemo holds '$(values "$work/demo.db")', expected 2"
 [ "$(values "$work/start/E2E")" = 1 ] || fail "E2E holds '$(values "$work/start/E2E")', expected 1"
-warning=""
-for _ in $(seq 100); do
-  warning=$(xdotool search --onlyvisible --name '^Warning$' 2>/dev/null | head -n 1 || true)
-  [ -n "$warning" ] && break
-  sleep 0.1
-done
-[ -n "$warning" ] || fail "no warning after the failing script"
+warning=$(e2e_wait_window '^Warning$') || fail "no warning after the failing script"
 sleep 0.3
 xdotool windowfocus --sync "$warning" key Return
 log=$work/start/vextalerrors.log

@@ -8,35 +8,15 @@
 set -euo pipefail
 vextal=$(realpath "$1")
 
-work=$(mktemp -d /tmp/vextal-wayland-XXXXXX)
-weston_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/vextal.err" ] && sed 's/^/vextal: /' "$work/vextal.err" >&2
-  [ -s "$work/weston.log" ] && tail -n 5 "$work/weston.log" | sed 's/^/weston: /' >&2
-  exit 1
-}
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/start"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/e2e_session.sh"
+e2e_begin wayland
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
-export XDG_SESSION_TYPE=wayland QT_LOGGING_RULES="qt.qpa.*=false"
-# The demo alias is not needed: an empty private driver configuration.
-export ODBCSYSINI=$work ODBCINI=$work/odbc.ini
-: >"$work/odbcinst.ini"
-: >"$work/odbc.ini"
+export XDG_SESSION_TYPE=wayland
+e2e_logs+=("$work/weston.log")
 
 weston --backend=headless-backend.so --xwayland --socket=vextal-e2e --width=1024 --height=768 \
   --idle-time=0 --log="$work/weston.log" &
-weston_pid=$!
+e2e_pids+=($!)
 x=""
 for _ in $(seq 100); do
   x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null | head -n 1)
@@ -48,6 +28,7 @@ done
 echo "-- Wayland session with XWayland ($x): vextal runs as an X11 client"
 (cd "$work/start" && WAYLAND_DISPLAY=vextal-e2e DISPLAY=$x exec "$vextal" 2>"$work/vextal.err") &
 app_pid=$!
+e2e_pids+=("$app_pid")
 main=""
 for _ in $(seq 150); do
   main=$(DISPLAY=$x xdotool search --onlyvisible --name '^Vextal$' 2>/dev/null | head -n 1 || true)
@@ -65,6 +46,7 @@ echo "-- Only Wayland: vextal starts there and says once what will not work"
 : >"$work/vextal.err"
 (cd "$work/start" && WAYLAND_DISPLAY=vextal-e2e exec "$vextal" 2>"$work/vextal.err") &
 app_pid=$!
+e2e_pids+=("$app_pid")
 for _ in $(seq 30); do
   kill -0 "$app_pid" 2>/dev/null || fail "vextal did not keep running on Wayland"
   sleep 0.1
