@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gdi/invariant_check.h"
 #include "gdi/region_builder.h"
 #include "gdi/region_sweep.h"
 
@@ -116,6 +117,7 @@ Region Region::translated(int32_t dx, int32_t dy) const
         for (Box& b : r.boxes_)
             b = Box{b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
         r.extents_ = Box{extents_.x1 + dx, extents_.y1 + dy, extents_.x2 + dx, extents_.y2 + dy};
+        GDI_CHECK_CANONICAL(r);
         return r;
     }
     // Clamping can empty boxes and bands, after which neighbours may need coalescing:
@@ -135,10 +137,11 @@ Region Region::translated(int32_t dx, int32_t dy) const
     return out.take();
 }
 
-bool Region::isCanonical() const
+const char* Region::brokenInvariant() const
 {
     if (boxes_.empty())
-        return extents_ == Box{0, 0, 0, 0};
+        return extents_ == Box{0, 0, 0, 0} ? nullptr
+                                           : "the empty region's extents are not (0, 0, 0, 0)";
     Box ext{INT32_MAX, boxes_.front().y1, INT32_MIN, boxes_.back().y2};
     size_t prevStart = 0, prevCount = 0;
     bool hasPrev = false;
@@ -146,19 +149,21 @@ bool Region::isCanonical() const
         const size_t start = i;
         const int32_t y1 = boxes_[i].y1, y2 = boxes_[i].y2;
         if (y1 >= y2)
-            return false;
+            return "a box is empty (y1 >= y2)";
         for (; i < boxes_.size() && boxes_[i].y1 == y1; ++i) {
             const Box& b = boxes_[i];
-            if (b.y2 != y2 || b.x1 >= b.x2)
-                return false;
+            if (b.y2 != y2)
+                return "the boxes of a band do not share y2";
+            if (b.x1 >= b.x2)
+                return "a box is empty (x1 >= x2)";
             if (i > start && boxes_[i - 1].x2 >= b.x1)
-                return false;  // overlapping, touching or unsorted within the band
+                return "boxes of a band overlap, touch or are not sorted by x";
         }
         const size_t count = i - start;
         if (hasPrev) {
             const int32_t prevY2 = boxes_[prevStart].y2;
             if (y1 < prevY2)
-                return false;
+                return "bands overlap or are not sorted by y";
             if (y1 == prevY2 && count == prevCount
                 && std::equal(boxes_.begin() + static_cast<std::ptrdiff_t>(start),
                               boxes_.begin() + static_cast<std::ptrdiff_t>(i),
@@ -166,7 +171,7 @@ bool Region::isCanonical() const
                               [](const Box& a, const Box& b) {
                                   return a.x1 == b.x1 && a.x2 == b.x2;
                               }))
-                return false;  // should have been coalesced
+                return "two bands that touch vertically hold the same spans (not coalesced)";
         }
         ext.x1 = std::min(ext.x1, boxes_[start].x1);
         ext.x2 = std::max(ext.x2, boxes_[i - 1].x2);
@@ -174,5 +179,5 @@ bool Region::isCanonical() const
         prevCount = count;
         hasPrev = true;
     }
-    return ext == extents_;
+    return ext == extents_ ? nullptr : "extents are not the bounding box of the boxes";
 }

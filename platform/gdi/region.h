@@ -2,7 +2,8 @@
 // Region: a set of pixels stored as half-open boxes in y-x banded form. A plain value:
 // copies are independent, nothing is shared, operations are const and return new regions.
 //
-// Invariants (checked by isCanonical(); every operation keeps them):
+// Invariants (checked by isCanonical(); every operation keeps them, and checked builds
+// check every region made, see invariant_check.h):
 // - every box is non-empty: x1 < x2 and y1 < y2; a box covers x1 <= x < x2, y1 <= y < y2;
 // - boxes are grouped in bands: the boxes of a band share y1 and y2, and are sorted by x;
 //   within a band no two boxes overlap or touch (left.x2 < right.x1);
@@ -32,16 +33,18 @@ public:
     const std::vector<Box>& rects() const { return boxes_; }
     bool contains(int32_t x, int32_t y) const;
 
-    Region united(const Region& other) const;
-    Region intersected(const Region& other) const;
-    Region subtracted(const Region& other) const;
-    Region xored(const Region& other) const;
+    [[nodiscard]] Region united(const Region& other) const;
+    [[nodiscard]] Region intersected(const Region& other) const;
+    [[nodiscard]] Region subtracted(const Region& other) const;
+    [[nodiscard]] Region xored(const Region& other) const;
     // Offset by (dx, dy). Coordinates that would leave the int32 range are clamped to it,
     // so pixels pushed past INT32_MIN or INT32_MAX are lost (never wrapped).
-    Region translated(int32_t dx, int32_t dy) const;
+    [[nodiscard]] Region translated(int32_t dx, int32_t dy) const;
 
     bool operator==(const Region& other) const { return boxes_ == other.boxes_; }
-    bool isCanonical() const;
+    bool isCanonical() const { return brokenInvariant() == nullptr; }
+    // The first rule above that this region breaks, in words; nullptr when it keeps them all.
+    const char* brokenInvariant() const;
 
 private:
     friend class RegionBuilder;

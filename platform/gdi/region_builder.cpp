@@ -1,5 +1,7 @@
 #include "gdi/region_builder.h"
 
+#include "gdi/invariant_check.h"
+
 bool RegionBuilder::coalesce(size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
@@ -28,5 +30,7 @@ Region RegionBuilder::take()
     hasPrevBand_ = false;
     minX_ = INT32_MAX;
     maxX_ = INT32_MIN;
+    // Every region the sweep, the shapes and clamped offsets make passes here.
+    GDI_CHECK_CANONICAL(r);
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gdi/invariant_check.h"
 #include "gdi/region_builder.h"
 
 // The sweep walks both band lists from the top. Where only one operand has a band, the
@@ -217,16 +218,7 @@ Region sweep(const Region& ra, const Region& rb)
 
 Region sweepCombine(const Region& a, const Region& b, RegionOp op)
 {
-    if (a.isEmpty() || b.isEmpty()) {
-        // The sweep needs a first band on both sides; callers handle these, but stay
-        // correct for any caller.
-        switch (op) {
-        case RegionOp::Intersect: return Region();
-        case RegionOp::Subtract: return a;
-        case RegionOp::Union:
-        case RegionOp::Xor: return a.isEmpty() ? b : a;
-        }
-    }
+    GDI_CHECK(!a.isEmpty() && !b.isEmpty(), "sweepCombine got an empty operand");
     switch (op) {
     case RegionOp::Union: return sweep<UnionPolicy>(a, b);
     case RegionOp::Intersect: return sweep<IntersectPolicy>(a, b);

@@ -1,9 +1,9 @@
 // Decodes bytes into a sequence of region calls over a few handle slots (shapes with
 // small and huge coordinates, every combine mode with aliased operands, offsets,
-// deletes, calls on dead handles) and checks every result against plain invariants:
-// canonical bands, a bounding box equal to the rectangles' union, PtInRegion agreeing
-// with the rectangles, combine and offset agreeing with a point-wise oracle, and no
-// handle left alive at the end.
+// deletes, calls on dead handles) and checks every result: the region's own invariant
+// check (Region::isCanonical, coalescing included), GetRgnBox reporting the extents,
+// PtInRegion agreeing with the rectangles, combine and offset agreeing with a point-wise
+// oracle, and no handle left alive at the end.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "gdi/region.h"
 
 namespace {
 
@@ -60,34 +61,20 @@ bool Contains(const std::vector<RECT>& rects, int32_t x, int32_t y) {
     return hit != bandEnd && hit->left <= x;
 }
 
-// Band order, canonical bands, box and complexity, PtInRegion at every corner.
+// The region's invariants, box and complexity, PtInRegion at every corner.
 void CheckRegion(HRGN region) {
+    const Region* value = RegionOf(region);
+    Check(value != nullptr, "a live handle without a region");
+    if (!value->isCanonical()) Fail(value->brokenInvariant());
     const std::vector<RECT> rects = GetRegionRects(region);
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const RECT& r = rects[i];
-        Check(r.left < r.right && r.top < r.bottom, "empty rectangle in a region");
-        if (i == 0) continue;
-        const RECT& p = rects[i - 1];
-        if (r.top == p.top) {
-            Check(r.bottom == p.bottom, "band with mixed bottoms");
-            Check(p.right < r.left, "rectangles in a band touch or overlap");
-        } else {
-            Check(r.top >= p.bottom, "bands overlap or are out of order");
-        }
-    }
     RECT box{};
     const int kind = GetRgnBox(region, &box);
     if (rects.empty()) {
         Check(kind == NULLREGION && box == RECT{0, 0, 0, 0}, "empty region with a box");
         return;
     }
-    RECT expected = rects.front();
-    for (const RECT& r : rects) {
-        expected.left = std::min(expected.left, r.left);
-        expected.right = std::max(expected.right, r.right);
-        expected.bottom = std::max(expected.bottom, r.bottom);
-    }
-    Check(box == expected, "box differs from the union of the rectangles");
+    const Box& extents = value->extents();
+    Check(box == RECT{extents.x1, extents.y1, extents.x2, extents.y2}, "GetRgnBox differs from the extents");
     Check(kind == (rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION), "wrong complexity");
     const size_t sampled = std::min<size_t>(rects.size(), 64);
     for (size_t i = 0; i < sampled; ++i) {
