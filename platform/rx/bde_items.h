@@ -27,7 +27,6 @@ public:
     const char* ClassName() const noexcept override { return "TBDEItems"; }
 
     TBDEItemType ItemType() const { return FItemType; }
-    void SetItemType(TBDEItemType value) { FItemType = value; }
     // nullptr: the default session.
     void SetSession(TSession* session) { FSession = session; }
 
