@@ -23,9 +23,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench_scripts.h"
@@ -73,6 +76,27 @@ void ChooseFiles(TForm1& form, const std::vector<std::string>& names) {
     form.SpeedBtn1->Click();
 }
 
+// A configuration folder of the run's own (XDG_CONFIG_HOME), removed at the end: the file
+// dialog's history and the form's placement must not land in the user's.
+class PrivateConfig {
+public:
+    PrivateConfig() {
+        char pattern[] = "/tmp/vextal-bench-config-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("Cannot create a configuration folder in /tmp");
+        FPath = pattern;
+        setenv("XDG_CONFIG_HOME", FPath.c_str(), 1);
+    }
+    ~PrivateConfig() {
+        std::error_code ignored;
+        fs::remove_all(FPath, ignored);
+    }
+    PrivateConfig(const PrivateConfig&) = delete;
+    PrivateConfig& operator=(const PrivateConfig&) = delete;
+
+private:
+    fs::path FPath;
+};
+
 // The Vextal side: a first, untimed run applies the durability setting and opens the
 // connection the session then keeps (as the plain loop opens its own before timing).
 int VextalSide(int argc, char** argv) {
@@ -90,6 +114,7 @@ int VextalSide(int argc, char** argv) {
     std::ofstream(dir / "vextal-durability.sql") << DurabilitySql(engine) << '\n';
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateConfig config;
     QApplication app(argc, argv);
     Application().Initialize();
     Application().SetTitle("Vextal");

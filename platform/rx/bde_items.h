@@ -27,7 +27,6 @@ public:
     const char* ClassName() const noexcept override { return "TBDEItems"; }
 
     TBDEItemType ItemType() const { return FItemType; }
-    void SetItemType(TBDEItemType value) { FItemType = value; }
     // nullptr: the default session.
     void SetSession(TSession* session) { FSession = session; }
 
@@ -42,7 +41,6 @@ public:
     // True when past the last row (at once for an empty list) and while closed.
     bool Eof() const { return !FActive || FRecNo >= FRows.size(); }
     int RecordCount() const { return static_cast<int>(FRows.size()); }
-    int FieldCount() const { return 1; }
 
     // Throws EDatabaseError on a closed dataset or past the last row, and for an index
     // other than 0.

@@ -71,7 +71,6 @@ public:
     // Writes the position now (a corrupt file is replaced). Throws EPlacementError when
     // the file was not written.
     void SaveFormPlacement();
-    bool RestoreAttempted() const { return FRestoreAttempted; }
 
 protected:
     // Hands the events back to a form that lives on.

@@ -5,5 +5,3 @@
 void SetApplicationVersion(const std::string& version) {
     QCoreApplication::setApplicationVersion(QString::fromStdString(version));
 }
-
-std::string ApplicationVersion() { return QCoreApplication::applicationVersion().toStdString(); }

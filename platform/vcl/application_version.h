@@ -5,4 +5,3 @@
 
 // Requires an initialised application object.
 void SetApplicationVersion(const std::string& version);
-std::string ApplicationVersion();

@@ -54,7 +54,6 @@ public:
     // The owned component with this name, ignoring ASCII case; nullptr if none.
     TComponent* FindComponent(const std::string& name) const;
 
-    unsigned ComponentState() const { return FComponentState; }
     bool IsLoading() const { return (FComponentState & csLoading) != 0; }
     bool IsDesigning() const { return (FComponentState & csDesigning) != 0; }
     bool IsDestroying() const { return (FComponentState & csDestroying) != 0; }

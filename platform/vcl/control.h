@@ -49,7 +49,6 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
 
-    virtual bool IsWindowed() const { return false; }
     // The Qt widget that shows the control; nullptr while it has none.
     QWidget* Widget() const;
 
@@ -102,7 +101,6 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     RECT BoundsRect() const override;
     void SetVisible(bool value) override;
-    bool IsWindowed() const override { return true; }
 
     // Schedules a repaint (WM_NCPAINT, then WM_PAINT).
     void Invalidate();

@@ -10,8 +10,6 @@
 
 int TFont::Size() const { return static_cast<int>(std::lround(-Height * 72.0 / 96.0)); }
 
-void TFont::SetSize(int points) { Height = -static_cast<int>(std::lround(points * 96.0 / 72.0)); }
-
 namespace {
 
 // The family to ask Qt for: the stored one when installed, otherwise a look-alike.

@@ -26,7 +26,6 @@ struct TFont {
     int Charset = 1;                        // DEFAULT_CHARSET
 
     int Size() const;                       // points
-    void SetSize(int points);
     bool operator==(const TFont&) const = default;
 };
 

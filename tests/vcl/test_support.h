@@ -1,6 +1,7 @@
 #pragma once
-// Shared helpers of the error-log tests: a scratch directory, whole-file reads and
-// writes, a clock that returns chosen moments, and running code in a child process.
+// Shared helpers of the text-file, date-time and error-log tests: a scratch directory,
+// whole-file reads and writes, a clock that returns chosen moments, and running code in a
+// child process.
 #include <ctime>
 #include <functional>
 #include <string>
