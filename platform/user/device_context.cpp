@@ -5,7 +5,7 @@
 #include "gdi/never_destroyed.h"
 #include "user/qt_host_window.h"
 #include "user/qt_region.h"
-#include "user/window_system.h"
+#include "user/window_table.h"
 
 namespace {
 
