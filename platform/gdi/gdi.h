@@ -74,8 +74,8 @@ int GetRgnBox(HRGN rgn, RECT* box);
 // TRUE when both are valid and cover the same pixels.
 BOOL EqualRgn(HRGN a, HRGN b);
 BOOL PtInRegion(HRGN rgn, int32_t x, int32_t y);
-// Deletes a region handle (other object kinds are deleted by their own layers). FALSE
-// for 0 or an unknown handle.
+// Deletes a region handle (brushes have their own overload, gdi/brush.h). FALSE for 0
+// or an unknown handle.
 BOOL DeleteObject(HRGN rgn);
 
 // The region's rectangles in band order (by top, then left); empty for an empty region

@@ -1,12 +1,12 @@
-// PostMessage: messages queued through the Qt event loop and delivered later to the
-// window's then-current procedure.
+#include "user/message_queue.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 
 #include "user/window.h"
-#include "user/window_system.h"
+#include "user/window_exceptions.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // procedure object receives.
 #include <cstdint>
 
+#include "gdi/brush.h"
 #include "gdi/gdi.h"
 
 struct WindowHandle;              // opaque: a number in the window table, never dereferenced
@@ -92,20 +93,6 @@ constexpr int GWL_EXSTYLE = -20;
 // Background modes (SetBkMode).
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
-
-// Hatch styles (CreateHatchBrush).
-constexpr int HS_HORIZONTAL = 0;
-constexpr int HS_VERTICAL = 1;
-constexpr int HS_FDIAGONAL = 2;
-constexpr int HS_BDIAGONAL = 3;
-constexpr int HS_CROSS = 4;
-constexpr int HS_DIAGCROSS = 5;
-
-// A colour as 0x00BBGGRR.
-using COLORREF = uint32_t;
-constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
-}
 
 // The message record a window procedure object hands to its bound method; the method
 // writes Result, which the procedure returns.

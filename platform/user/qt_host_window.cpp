@@ -7,8 +7,9 @@
 #include <QWindow>
 
 #include "user/qt_plain_text.h"
+#include "user/qt_region.h"
 #include "user/system_colors.h"
-#include "user/window_system.h"
+#include "user/window_table.h"
 
 using user_detail::FindWindow;
 
@@ -161,7 +162,7 @@ LRESULT HostWindow::HitTest(const QPoint& global) {
     if (window->InHitTest) return FLastHit;
     window->InHitTest = true;
     struct Reset {
-        std::shared_ptr<user_detail::Window> window;
+        std::shared_ptr<user_detail::WindowRecord> window;
         ~Reset() { window->InHitTest = false; }
     } reset{window};
     FLastHit = user_detail::SendFromHost(FHandle, WM_NCHITTEST, 0, MakeLParam(global.x(), global.y()),
@@ -276,13 +277,13 @@ void HostWindow::PaintFrame() {
 
 void HostWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    user_detail::WidgetGeometryChanged(FHandle, geometry());
+    user_detail::WidgetGeometryChanged(FHandle, FromQRect(geometry()));
     LayoutFrame();
 }
 
 void HostWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    user_detail::WidgetGeometryChanged(FHandle, geometry());
+    user_detail::WidgetGeometryChanged(FHandle, FromQRect(geometry()));
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {

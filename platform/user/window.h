@@ -24,14 +24,23 @@
 // - Dispatch is re-entrant (a send from inside a procedure starts a new dispatch at the
 //   then-current top); removing any entry, even one that is running, is safe: removed
 //   entries are skipped and purged when no dispatch runs.
+//
+// The other calls on windows are declared by concept in the headers included below;
+// this header brings them all, so code that works with windows includes one header.
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <string>
 
+#include "user/message_queue.h"
 #include "user/messages.h"
 #include "user/system_colors.h"
+#include "user/window_appearance.h"
+#include "user/window_exceptions.h"
+#include "user/window_frame.h"
+#include "user/window_geometry.h"
+#include "user/window_painting.h"
 #include "user/window_procedure.h"
+#include "user/window_region.h"
+#include "user/window_visibility.h"
 
 // What a window is made from (the form's CreateParams fill one).
 struct WindowCreateInfo {
@@ -74,64 +83,3 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window's current top procedure synchronously; 0 for an unknown window.
 // Exceptions from the procedure pass to the caller.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Queues the message through the Qt event loop; it is delivered later to the then-current
-// top procedure, and dropped if the window is gone by then. FALSE for an unknown window.
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// Bounds. Window rectangles are outer bounds in screen coordinates (top-level) or in the
-// parent's client coordinates (child).
-BOOL GetWindowRect(HWND hwnd, RECT* rect);
-// The client area in client coordinates: (0, 0, client width, client height).
-BOOL GetClientRect(HWND hwnd, RECT* rect);
-// Converts a client-area point to screen coordinates.
-BOOL ClientToScreen(HWND hwnd, POINT* point);
-// Moves and sizes the window; a change of size sends WM_SIZE (SIZE_RESTORED, client width
-// and height in lParam) after the window's bounds hold the new values.
-BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, BOOL repaint);
-
-// Frame and caption that a window draws itself, from its style bits: frame on each side,
-// and the caption bar's height below the top frame (0 without WS_CAPTION).
-struct FrameMetrics {
-    int32_t FrameX = 0, FrameY = 0, Caption = 0;
-};
-FrameMetrics GetFrameMetrics(uint32_t style, uint32_t exStyle);
-
-// Visibility.
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOW = 5;
-constexpr int SW_SHOWNA = 8;
-// Returns TRUE if the window was visible before.
-BOOL ShowWindow(HWND hwnd, int command);
-BOOL IsWindowVisible(HWND hwnd);
-// Makes the window the active one (top-level only). Returns the previously active window.
-HWND SetActiveWindow(HWND hwnd);
-// The active top-level window, or nullptr.
-HWND GetActiveWindow();
-
-BOOL SetWindowText(HWND hwnd, const std::string& text);
-std::string GetWindowText(HWND hwnd);
-// Sets the colour of the client area and of the frame's background; a system colour
-// follows the desktop's theme.
-BOOL SetWindowColor(HWND hwnd, COLORREF color);
-
-// Schedules a repaint of the whole window: the next paint sends WM_NCPAINT, then WM_PAINT.
-BOOL InvalidateWindow(HWND hwnd);
-// Paints now any pending repaint of the window.
-BOOL UpdateWindow(HWND hwnd);
-
-// The window's shape. SetWindowRgn takes ownership of rgn (also on failure; 0 removes the
-// shape) and applies it at once; window coordinates, origin at the outer top-left corner.
-// Returns nonzero on success.
-int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw);
-// Copies the shape into dest; returns its region type, or ERROR when the window has no
-// shape or a handle is invalid.
-int GetWindowRgn(HWND hwnd, HRGN dest);
-
-// A C++ exception that leaves a window procedure while the Qt host is dispatching a real
-// event never unwinds through Qt: the host catches it and hands it to this handler (the
-// application object installs one). Without a handler it is written to stderr.
-using WindowExceptionHandler = std::function<void(std::exception_ptr)>;
-void SetWindowExceptionHandler(WindowExceptionHandler handler);
-// Hands the current exception to the installed handler; never throws.
-void HandleWindowException(std::exception_ptr error) noexcept;

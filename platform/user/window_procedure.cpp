@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "user/window_system.h"
+#include "user/window_table.h"
 
 namespace {
 

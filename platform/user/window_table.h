@@ -1,10 +1,12 @@
 #pragma once
-// The records behind window handles, shared by the window layer's files (not a public
-// header). A record stays alive while a dispatch holds it, even after DestroyWindow took
-// it out of the table.
+// The window table: the records behind window handles, shared by the window layer's
+// files (not a public header). Handles are numbers that are never reused, so a stale
+// handle finds nothing. A record stays alive while a dispatch holds it, even after
+// DestroyWindow took it out of the table.
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +27,11 @@ struct OverlayFill {
     bool operator==(const OverlayFill&) const = default;
 };
 
-struct Window {
-    explicit Window(WNDPROC procedure) : Chain(procedure) {}
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-    ~Window();
+struct WindowRecord {
+    explicit WindowRecord(WNDPROC procedure) : Chain(procedure) {}
+    WindowRecord(const WindowRecord&) = delete;
+    WindowRecord& operator=(const WindowRecord&) = delete;
+    ~WindowRecord();
 
     HWND Handle = nullptr;
     ProcedureChain Chain;
@@ -51,16 +53,18 @@ struct Window {
     bool InHitTest = false;
 };
 
-std::shared_ptr<Window> FindWindow(HWND hwnd);
+// A fresh handle, never given out before.
+HWND NewWindowHandle();
+// Puts the record in the table under its Handle.
+void AddWindow(std::shared_ptr<WindowRecord> window);
+// Takes the record out of the table (a dispatch that holds it keeps it alive).
+void RemoveWindow(HWND hwnd);
+std::shared_ptr<WindowRecord> FindWindow(HWND hwnd);
+// The first window, in handle order, for which match is true; nullptr if none.
+std::shared_ptr<WindowRecord> FindWindowWhere(const std::function<bool(const WindowRecord&)>& match);
 // Every live window whose parent is hwnd.
 std::vector<HWND> ChildWindows(HWND hwnd);
 // A procedure object is being destroyed: take it out of every chain.
 void ForgetProcedure(WNDPROC procedure);
-// Sends a message on behalf of the Qt host: an exception goes to HandleWindowException
-// and onError is returned, so nothing unwinds through Qt.
-LRESULT SendFromHost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT onError = 0) noexcept;
-// The window's widget moved or was resized by Qt (the user, the window manager): record
-// the new bounds and send WM_SIZE when the size changed.
-void WidgetGeometryChanged(HWND hwnd, const QRect& geometry);
 
 } // namespace user_detail
