@@ -132,6 +132,11 @@ TEST(PasswordMemory, NoCopyIsLeftAfterTheDialogsLoginAndDisconnect) {
     const TDbTestSetup& setup = DbTestSetup();
     if (!setup.HasPostgres) GTEST_SKIP() << "PGHOST is not set: no PostgreSQL cluster to test on";
     if (std::system("command -v gcore >/dev/null 2>&1") != 0) GTEST_SKIP() << "gcore (gdb) is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer maps terabytes of shadow memory and keeps freed blocks in its
+    // quarantine: the core would be tens of gigabytes and not the heap the program has.
+    GTEST_SKIP() << "not under AddressSanitizer: its core is the sanitizer's memory, too large to search";
+#endif
     // The child must start from a process no other test has used: ctest runs each test
     // in a process of its own. After other tests, the Qt application they made leaves an
     // 8-bit copy on the child's stack that this test does not account for.
