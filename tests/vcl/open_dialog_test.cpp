@@ -45,6 +45,25 @@ QStringList ShownNames(QFileDialog& dialog, int count) {
     return names;
 }
 
+// While it lives, closes the dialog's own warning box (modal inside accept()) as soon as
+// it shows, and notes that it did.
+class WarningBoxCloser {
+public:
+    explicit WarningBoxCloser(bool& warned) {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [&warned] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warned = true;
+                box->reject();
+            }
+        });
+        FTimer.start();
+    }
+
+private:
+    QTimer FTimer;
+};
+
 struct OpenDialog : testing::Test {
     OpenDialog() {
         for (const char* name : {"a.sql", "b.SQL", "c.Sql", "README", "notes.txt"}) {
@@ -129,15 +148,7 @@ TEST_F(OpenDialog, OnlyExistingFilesCanBeChosen) {
     bool warned = false, stillOpen = false;
     WhenFileDialogOpens([&](QFileDialog& d) {
         // The dialog refuses with a warning box of its own, modal inside accept().
-        QTimer closer;
-        closer.setInterval(10);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                warned = true;
-                box->reject();
-            }
-        });
-        closer.start();
+        WarningBoxCloser closer(warned);
         d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("missing.sql"));
         static_cast<QDialog&>(d).accept();
         stillOpen = d.isVisible();
@@ -163,15 +174,7 @@ TEST_F(OpenDialog, NameFieldTakesWhatWasTypedUnlessAnOfferIsChosen) {
         bool offered = false, warned = false;
         WhenFileDialogOpens([&](QFileDialog& d) {
             ShownNames(d, 3);   // the names are loaded
-            QTimer closer;
-            closer.setInterval(10);
-            QObject::connect(&closer, &QTimer::timeout, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    warned = true;
-                    box->reject();
-                }
-            });
-            closer.start();
+            WarningBoxCloser closer(warned);
             d.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
             auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
