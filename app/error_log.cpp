@@ -3,9 +3,7 @@
 #include "db/db_errors.h"
 #include "vcl/text_file.h"
 
-std::string ErrorLogPath(const std::string& startDir) {
-    return startDir + "/vextalerrors.log";
-}
+std::string ErrorLogPath(const std::string& startDir) { return startDir + "/vextalerrors.log"; }
 
 namespace {
 
@@ -26,8 +24,7 @@ void WriteLine(TextFile& log, const std::string& line) {
     log.WriteLn();
 }
 
-void WriteRecords(TextFile& log, const std::string& scriptName, const std::exception& e,
-                  const Clock& clock) {
+void WriteRecords(TextFile& log, const std::string& scriptName, const std::exception& e, const Clock& clock) {
     auto head = [&] { return DefaultDateTimeText(clock.Now()) + ":" + scriptName + ":"; };
     if (const auto* engine = dynamic_cast<const EDBEngineError*>(&e)) {
         for (int i = 0; i < engine->ErrorCount(); ++i) {
@@ -49,9 +46,8 @@ std::string ReasonOf(const EInOutError& error) {
 
 } // namespace
 
-void WriteErrorLogFile(const std::string& logPath, const std::string& scriptName,
-                       const std::exception& e, const Clock& clock,
-                       std::chrono::milliseconds lockWait) {
+void WriteErrorLogFile(const std::string& logPath, const std::string& scriptName, const std::exception& e,
+                       const Clock& clock, std::chrono::milliseconds lockWait) {
     auto unlogged = [&](const EInOutError& why) {
         return EUnloggedError(UnloggedErrorText(scriptName, MessageOf(e), logPath, why), why.ErrorCode);
     };

@@ -40,9 +40,8 @@ public:
 // File not open (<the system's reason>)"), the system's code when a write failed
 // part-way (the lines already written are taken back) or when closing failed. e itself
 // is not changed.
-void WriteErrorLogFile(const std::string& logPath, const std::string& scriptName,
-                       const std::exception& e, const Clock& clock,
-                       std::chrono::milliseconds lockWait = kErrorLogLockWait);
+void WriteErrorLogFile(const std::string& logPath, const std::string& scriptName, const std::exception& e,
+                       const Clock& clock, std::chrono::milliseconds lockWait = kErrorLogLockWait);
 
 // What the user is shown for a report the log could not take: the report ("<scriptName>:
 // <message>", or the message alone without a script), a blank line, then where and why

@@ -8,6 +8,7 @@
 #include "embedded_resources.h"
 #include "error_log.h"
 #include "form1_classes.h"
+#include "form_region.h"
 #include "rx/bde_items.h"
 #include "rx/form_placement.h"
 #include "vcl/application.h"
@@ -20,7 +21,6 @@
 #include "vcl/label.h"
 #include "vcl/message_dlg.h"
 #include "vcl/open_dialog.h"
-#include "form_region.h"
 
 std::string StartDir;
 TForm1* Form1 = nullptr;
@@ -131,7 +131,7 @@ void TForm1::RefreshAliasList() {
     BDEItems->Close();
     BDEItems->Open();
     BDEItems->First();
-    DatabaseCombo->Items().Clear();   // keeps the combo's text
+    DatabaseCombo->Items().Clear(); // keeps the combo's text
     while (!BDEItems->Eof()) {
         DatabaseCombo->Items().Add(BDEItems->Fields(0).AsString());
         BDEItems->Next();
@@ -169,7 +169,7 @@ void TForm1::StartBtnClick(TComponent*) {
                        mtWarning, mbOK, 0);
     };
     try {
-        TBusyCursor busy;   // the run blocks the window
+        TBusyCursor busy; // the run blocks the window
         query->SetDatabaseName(DatabaseCombo->Text());
         const std::vector<std::string> files = OpenDialog1->Files();
         for (const std::string& path : files) {
@@ -179,7 +179,7 @@ void TForm1::StartBtnClick(TComponent*) {
             try {
                 query->ExecSQL();
             } catch (const Exception& e) {
-                failed = true;   // before the log: a log that fails still gets the warning
+                failed = true; // before the log: a log that fails still gets the warning
                 WriteErrorLog(ErrorLogPath(StartDir), path, e);
             }
         }

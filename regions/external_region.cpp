@@ -22,8 +22,7 @@ void TExternalRegion::Notification(TComponent* component, TOperation operation) 
     TComponent::Notification(component, operation);
     if (operation == TOperation::opInsert) {
         if (FIsFirst)
-            if (auto* regionComp = dynamic_cast<TRegionComp*>(component))
-                regionComp->FFirstExtRegion = this;
+            if (auto* regionComp = dynamic_cast<TRegionComp*>(component)) regionComp->FFirstExtRegion = this;
         auto* external = dynamic_cast<TExternalRegion*>(component);
         if (external && external != this && !FNext) {
             FNext = external;

@@ -46,9 +46,7 @@ TFormRegion::TFormRegion(TComponent* owner) : TFormRegion(owner, "TFormRegion") 
 TFormRegion::TFormRegion(TComponent* owner, const char* className)
     : TRegionComp(RequireNoFormRegion(owner), className) {}
 
-bool TFormRegion::DrawingCondition() const {
-    return IsDesigning() && FRgn && FDrawOnDesigning;
-}
+bool TFormRegion::DrawingCondition() const { return IsDesigning() && FRgn && FDrawOnDesigning; }
 
 void TFormRegion::WndProc(TMessage& message) {
     switch (message.Msg) {
@@ -80,8 +78,7 @@ void TFormRegion::WndProc(TMessage& message) {
         if (DrawingCondition()) DrawHatch();
         TRegionComp::WndProc(message);
         break;
-    default:
-        TRegionComp::WndProc(message);
+    default: TRegionComp::WndProc(message);
     }
 }
 

@@ -106,8 +106,7 @@ void TRegionComp::UnhookOwner() {
 
 void TRegionComp::CallPrevWndProc(TMessage& message) {
     if (!FOldWndProc) return;
-    message.Result = CallWindowProc(FOldWndProc, FHookedWindow, message.Msg, message.WParam,
-                                    message.LParam);
+    message.Result = CallWindowProc(FOldWndProc, FHookedWindow, message.Msg, message.WParam, message.LParam);
 }
 
 void TRegionComp::Attach() {
@@ -146,8 +145,7 @@ void TRegionComp::Notification(TComponent* component, TOperation operation) {
     auto* external = dynamic_cast<TExternalRegion*>(component);
     if (!external) return;
     if (operation == TOperation::opInsert && !FFirstExtRegion) FFirstExtRegion = external;
-    if (operation == TOperation::opRemove && external == FFirstExtRegion)
-        FFirstExtRegion = external->Next();
+    if (operation == TOperation::opRemove && external == FFirstExtRegion) FFirstExtRegion = external->Next();
 }
 
 TExternalRegion* TRegionComp::FindSender(LPARAM lParam) const {
@@ -162,8 +160,7 @@ void TRegionComp::WndProc(TMessage& message) {
     if (message.Msg == WM_EXTREGIONCHANGED) {
         if (TExternalRegion* sender = FindSender(message.LParam)) {
             const std::string name = UpperCaseAscii(sender->Name());
-            if (!name.empty() && UpperCaseAscii(FRegion).find(name) != std::string::npos)
-                SetRegion(FRegion);
+            if (!name.empty() && UpperCaseAscii(FRegion).find(name) != std::string::npos) SetRegion(FRegion);
         }
     }
     if (message.Msg == WM_EXTREGIONRENAMED) {
@@ -230,8 +227,7 @@ int32_t TRegionComp::DesignExtraHeight() const {
     case bsSingle:
     case bsDialog: return 2 * (m.FrameY - m.DlgFrameY);
     case bsSizeable: return 0;
-    case bsToolWindow:
-        return 2 * (m.FrameY - m.DlgFrameY) + m.CaptionHeight - m.SmallCaptionHeight;
+    case bsToolWindow: return 2 * (m.FrameY - m.DlgFrameY) + m.CaptionHeight - m.SmallCaptionHeight;
     case bsSizeToolWin: return m.CaptionHeight - m.SmallCaptionHeight;
     }
     return 0;

@@ -257,7 +257,7 @@ int32_t RegionLanguage::Term() {
         } else {
             if (right == 0) RaiseDivByZero();
             if (value == INT32_MIN && right == -1) RaiseIntOverflow();
-            value /= right;  // truncates toward zero
+            value /= right; // truncates toward zero
         }
     }
 }
@@ -286,11 +286,14 @@ int32_t RegionLanguage::Factor() {
     }
     if (IsDigit(c)) return Number();
     switch (c) {
-    case 'B': case 'C': case 'H': case 'R': case 'W': case 'X': case 'Y':
-        ++FPos;
-        return Variable(c);
-    default:
-        Fail("Syntax error in position " + Position());
+    case 'B':
+    case 'C':
+    case 'H':
+    case 'R':
+    case 'W':
+    case 'X':
+    case 'Y': ++FPos; return Variable(c);
+    default: Fail("Syntax error in position " + Position());
     }
 }
 
@@ -314,11 +317,12 @@ int32_t RegionLanguage::Variable(char name) {
     switch (name) {
     case 'W': return Wrap(static_cast<int64_t>(g.Width) - FContext.DesignExtraWidth());
     case 'H': return Wrap(static_cast<int64_t>(g.Height) - FContext.DesignExtraHeight());
-    case 'X': case 'R': {
+    case 'X':
+    case 'R': {
         const int64_t left = static_cast<int64_t>(g.ClientOriginX) - g.Left - FContext.DesignOffsetX();
         return Wrap(name == 'X' ? left : left + g.ClientWidth);
     }
-    default: {  // 'C', 'B', 'Y'
+    default: { // 'C', 'B', 'Y'
         const int64_t top = static_cast<int64_t>(g.ClientOriginY) - g.Top - FContext.DesignOffsetY();
         if (name == 'C') return Wrap(top);
         if (name == 'B') return Wrap(top + g.ClientHeight);

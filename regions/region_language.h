@@ -43,27 +43,27 @@ private:
     void PlaceCommandRegion();
 
     // Commands.
-    void Rectangle(std::string_view params);                // R l,t,r,b
-    void Ellipse(std::string_view params);                  // E l,t,r,b
-    void RoundRectangle(std::string_view params);           // U x1,y1,x2,y2,w,h
-    void Polygon(std::string_view params, int fillMode);    // L|W x1,y1,x2,y2,x3,y3{,x,y}
-    void ExternalRegion(std::string_view params);           // T h v x,y,name
-    void SetOperation(int mode);                            // A | O | X | D
-    void OpenBlock();                                       // {
-    void CloseBlock();                                      // }
+    void Rectangle(std::string_view params);             // R l,t,r,b
+    void Ellipse(std::string_view params);               // E l,t,r,b
+    void RoundRectangle(std::string_view params);        // U x1,y1,x2,y2,w,h
+    void Polygon(std::string_view params, int fillMode); // L|W x1,y1,x2,y2,x3,y3{,x,y}
+    void ExternalRegion(std::string_view params);        // T h v x,y,name
+    void SetOperation(int mode);                         // A | O | X | D
+    void OpenBlock();                                    // {
+    void CloseBlock();                                   // }
 
     // Parameters.
-    RECT BoxParameters(std::string_view params);            // l,t,r,b (exactly 3 commas)
+    RECT BoxParameters(std::string_view params); // l,t,r,b (exactly 3 commas)
     void RequireCommas(std::string_view params, size_t commas) const;
     int32_t NextParameter(std::string_view& params);
     int32_t EvaluatePiece(std::string_view piece);
 
     // Expressions, one function per precedence level.
-    int32_t Expression();   // expression := term { ("+" | "-") term }
-    int32_t Term();         // term := factor { ("*" | "/") factor }
-    int32_t Factor();       // factor := "(" expression ")" | "-" factor | number | variable
-    int32_t Number();       // number := "0X" { hexdigit } | digit { digit }
-    int32_t Variable(char name);  // variable := "B" | "C" | "H" | "R" | "W" | "X" | "Y"
+    int32_t Expression();        // expression := term { ("+" | "-") term }
+    int32_t Term();              // term := factor { ("*" | "/") factor }
+    int32_t Factor();            // factor := "(" expression ")" | "-" factor | number | variable
+    int32_t Number();            // number := "0X" { hexdigit } | digit { digit }
+    int32_t Variable(char name); // variable := "B" | "C" | "H" | "R" | "W" | "X" | "Y"
 
     char Peek() const;
     std::string Position() const;

@@ -40,8 +40,8 @@ public:
     // upperName ignoring ASCII case. False: no match. True: region is that external
     // region's GetRegion (the caller owns it; 0 means no region) and width, height its
     // GetRegionExtent (-1: not given). If it throws, it must not leave a region behind.
-    virtual bool FindExternalRegion(const std::string& upperName, HRGN& region,
-                                    int32_t& width, int32_t& height) = 0;
+    virtual bool FindExternalRegion(const std::string& upperName, HRGN& region, int32_t& width,
+                                    int32_t& height) = 0;
 
     // A modal message box with an OK button; returns when the user has closed it.
     virtual void ShowMessage(const std::string& text) = 0;

@@ -4,9 +4,8 @@
 
 const RegionMetrics& CachedRegionMetrics() {
     static const RegionMetrics metrics{
-        GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
-        GetSystemMetrics(SM_CXFRAME),    GetSystemMetrics(SM_CYFRAME),
-        GetSystemMetrics(SM_CYCAPTION),  GetSystemMetrics(SM_CYSMCAPTION),
+        GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CXFRAME),
+        GetSystemMetrics(SM_CYFRAME),    GetSystemMetrics(SM_CYCAPTION),  GetSystemMetrics(SM_CYSMCAPTION),
     };
     return metrics;
 }

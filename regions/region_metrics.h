@@ -5,12 +5,12 @@
 #include <cstdint>
 
 struct RegionMetrics {
-    int32_t DlgFrameX = 0;       // SM_CXDLGFRAME (= SM_CXFIXEDFRAME)
-    int32_t DlgFrameY = 0;       // SM_CYDLGFRAME (= SM_CYFIXEDFRAME)
-    int32_t FrameX = 0;          // SM_CXFRAME
-    int32_t FrameY = 0;          // SM_CYFRAME
-    int32_t CaptionHeight = 0;   // SM_CYCAPTION
-    int32_t SmallCaptionHeight = 0;  // SM_CYSMCAPTION
+    int32_t DlgFrameX = 0;          // SM_CXDLGFRAME (= SM_CXFIXEDFRAME)
+    int32_t DlgFrameY = 0;          // SM_CYDLGFRAME (= SM_CYFIXEDFRAME)
+    int32_t FrameX = 0;             // SM_CXFRAME
+    int32_t FrameY = 0;             // SM_CYFRAME
+    int32_t CaptionHeight = 0;      // SM_CYCAPTION
+    int32_t SmallCaptionHeight = 0; // SM_CYSMCAPTION
 };
 
 // The cached values (read with GetSystemMetrics on the first call).

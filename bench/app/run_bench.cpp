@@ -55,7 +55,8 @@ public:
 // its file-name field).
 void ChooseFiles(TForm1& form, const std::vector<std::string>& names) {
     QString typed;
-    for (const std::string& name : names) typed += QStringLiteral("\"%1\" ").arg(QString::fromStdString(name));
+    for (const std::string& name : names)
+        typed += QStringLiteral("\"%1\" ").arg(QString::fromStdString(name));
     QTimer* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, typed] {
@@ -126,7 +127,8 @@ int VextalSide(int argc, char** argv) {
         ChooseFiles(*form, {"vextal-durability.sql"});
         form->StartBtnClick(nullptr);
         if (boxes.Shown != 0) {
-            std::fprintf(stderr, "the durability setting failed on %s (see vextalerrors.log)\n", target.c_str());
+            std::fprintf(stderr, "the durability setting failed on %s (see vextalerrors.log)\n",
+                         target.c_str());
             return 5;
         }
         ChooseFiles(*form, names);
@@ -155,8 +157,9 @@ struct Scenario {
 
 void Reset(const Engine& engine) {
     if (engine.name == "sqlite")
-        Shell("rm -f '" + engine.target + "' '" + engine.target + "-wal' '" + engine.target + "-shm' && sqlite3 '" +
-              engine.target + "' 'PRAGMA journal_mode=WAL; " + CreateTablesSql() + "' >/dev/null");
+        Shell("rm -f '" + engine.target + "' '" + engine.target + "-wal' '" + engine.target +
+              "-shm' && sqlite3 '" + engine.target + "' 'PRAGMA journal_mode=WAL; " + CreateTablesSql() +
+              "' >/dev/null");
     else
         Shell("psql -X -q -c 'drop table if exists small_t, big_t; " + CreateTablesSql() + "'");
 }
@@ -174,7 +177,8 @@ std::string WriteShellInput(const fs::path& file, const Engine& engine, const Sc
     out << DurabilitySql(engine.name) << ";\n";
     const char* include = engine.name == "sqlite" ? ".read " : "\\i ";
     if (scenario && scenario->perFile)
-        for (int i = 0; i < kScriptFiles; ++i) out << include << (fs::path(scenario->path) / (std::to_string(i) + ".sql")).string() << '\n';
+        for (int i = 0; i < kScriptFiles; ++i)
+            out << include << (fs::path(scenario->path) / (std::to_string(i) + ".sql")).string() << '\n';
     else if (scenario)
         out << include << scenario->path << '\n';
     return file.string();
@@ -206,15 +210,18 @@ void Compare(const Engine& engine, const std::vector<Scenario>& scenarios, const
     // statement alone are measured first and taken off.
     Figures idle;
     const std::string idleInput = WriteShellInput(work / "idle.txt", engine, nullptr);
-    for (int round = 0; round < kRounds; ++round) idle.Add(RunChild(ShellCommand(engine), idleInput, errors, true), 0);
+    for (int round = 0; round < kRounds; ++round)
+        idle.Add(RunChild(ShellCommand(engine), idleInput, errors, true), 0);
     const double idleWall = Median(idle.wall), idleCpu = Median(idle.cpu), idlePeak = Median(idle.peak);
 
     for (const Scenario& scenario : scenarios) {
         const std::string input = WriteShellInput(work / "input.txt", engine, &scenario);
         const std::string count = std::to_string(kScriptFiles);
-        const fs::path logDir = scenario.perFile ? fs::path(scenario.path) : fs::path(scenario.path).parent_path();
+        const fs::path logDir =
+            scenario.perFile ? fs::path(scenario.path) : fs::path(scenario.path).parent_path();
         const std::string loopLog = (logDir / "loop-errors.log").string();
-        const long expectedRows = scenario.perFile ? (scenario.failing ? kScriptFiles / 2 : kScriptFiles) : kBigRows;
+        const long expectedRows =
+            scenario.perFile ? (scenario.failing ? kScriptFiles / 2 : kScriptFiles) : kBigRows;
         const char* table = scenario.perFile ? "small_t" : "big_t";
         Figures figures[kSides];
         for (int round = 0; round < kRounds; ++round) {
@@ -225,17 +232,20 @@ void Compare(const Engine& engine, const std::vector<Scenario>& scenarios, const
                 fs::remove(errors);
                 ChildOutcome o;
                 if (side == kVextal)
-                    o = scenario.perFile ? RunChild({self, "vextal", "perfile", engine.name, engine.target, scenario.path, count})
-                                         : RunChild({self, "vextal", "big", engine.name, engine.target, scenario.path});
+                    o = scenario.perFile
+                            ? RunChild({self, "vextal", "perfile", engine.name, engine.target, scenario.path,
+                                        count})
+                            : RunChild({self, "vextal", "big", engine.name, engine.target, scenario.path});
                 else if (side == kLoop)
                     o = scenario.perFile
-                            ? RunChild({DB_BENCH_PEER, "perfile", engine.name, engine.target, scenario.path, count, loopLog})
+                            ? RunChild({DB_BENCH_PEER, "perfile", engine.name, engine.target, scenario.path,
+                                        count, loopLog})
                             : RunChild({DB_BENCH_PEER, "big", engine.name, engine.target, scenario.path});
                 else
                     o = RunChild(ShellCommand(engine), input, errors, true);
                 if (Count(engine, table) != expectedRows) {
-                    std::fprintf(stderr, "%s: side %d of \"%s\" did not insert %ld rows\n", engine.name.c_str(), side,
-                                 scenario.title, expectedRows);
+                    std::fprintf(stderr, "%s: side %d of \"%s\" did not insert %ld rows\n",
+                                 engine.name.c_str(), side, scenario.title, expectedRows);
                     std::exit(1);
                 }
                 if (side == kEngineShell) {
@@ -258,10 +268,12 @@ void Compare(const Engine& engine, const std::vector<Scenario>& scenarios, const
             // Growth is compared only where the peer's run needs memory of its own at all.
             char growth[32] = "-";
             if (Median(f.growth) >= 1024)
-                std::snprintf(growth, sizeof growth, "%.3f", Median(figures[kVextal].growth) / Median(f.growth));
+                std::snprintf(growth, sizeof growth, "%.3f",
+                              Median(figures[kVextal].growth) / Median(f.growth));
             std::printf("    vs %-13s %.3g %s: wall %.3f  CPU %.3f  peak %.3f  growth %s\n",
-                        side == kLoop ? "C loop" : shellName, Median(f.wall) * unit, unitName, vWall / Median(f.wall),
-                        vCpu / Median(f.cpu), Median(figures[kVextal].peak) / Median(f.peak), growth);
+                        side == kLoop ? "C loop" : shellName, Median(f.wall) * unit, unitName,
+                        vWall / Median(f.wall), vCpu / Median(f.cpu),
+                        Median(figures[kVextal].peak) / Median(f.peak), growth);
         }
         std::fflush(stdout);
     }
@@ -283,12 +295,14 @@ int Scaling() {
         const fs::path dir = work / std::to_string(counts[k]);
         fs::create_directories(dir);
         for (int i = 0; i < counts[k]; ++i)
-            std::ofstream(dir / (std::to_string(i) + ".sql")) << "insert into no_such_table values (" << i << ");\n";
+            std::ofstream(dir / (std::to_string(i) + ".sql"))
+                << "insert into no_such_table values (" << i << ");\n";
         std::vector<double> wall;
         for (int round = 0; round < kRounds; ++round) {
             fs::remove(dir / "vextalerrors.log");
             wall.push_back(RunChild({self, "vextal", "perfile", "sqlite", database, dir.string(),
-                                     std::to_string(counts[k])}).seconds);
+                                     std::to_string(counts[k])})
+                               .seconds);
         }
         perScript[k] = Median(wall) / counts[k];
         std::printf("%5d scripts: %.3g s, %.3g us/script\n", counts[k], Median(wall), perScript[k] * 1e6);
@@ -316,7 +330,8 @@ int main(int argc, char** argv) {
         {"1000 files, every second fails", (work / "failing").string(), true, true},
         {"20 MB single INSERT", (work / "big" / "big.sql").string(), false, false},
     };
-    std::printf("medians of %d rounds; ratios are Vextal / peer (wall, CPU, peak maxrss, maxrss growth)\n", kRounds);
+    std::printf("medians of %d rounds; ratios are Vextal / peer (wall, CPU, peak maxrss, maxrss growth)\n",
+                kRounds);
 
     Compare({"sqlite", (work / "bench.db").string()}, scenarios, work);
     const std::string connection = PostgresConnectionString();

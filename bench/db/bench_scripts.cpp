@@ -13,8 +13,10 @@ void WriteScriptFiles(const fs::path& dir, int count, bool everySecondFails) {
     fs::create_directories(dir);
     for (int i = 0; i < count; ++i) {
         std::ofstream out(dir / (std::to_string(i) + ".sql"), std::ios::binary | std::ios::trunc);
-        if (everySecondFails && i % 2 == 1) out << "insert into no_such_table values (" << i << ");\n";
-        else out << "insert into small_t values (" << i << ", 'script number " << i << "');\n";
+        if (everySecondFails && i % 2 == 1)
+            out << "insert into no_such_table values (" << i << ");\n";
+        else
+            out << "insert into small_t values (" << i << ", 'script number " << i << "');\n";
     }
 }
 
@@ -23,9 +25,10 @@ void WriteBigScript(const fs::path& file) {
     out << "insert into big_t values\n";
     char row[128];
     for (int i = 0; i < kBigRows; ++i) {
-        std::snprintf(row, sizeof row,
-                      "(%d, 'row %08d of the single insert, padded to look like real text data in a table.........')",
-                      i, i);
+        std::snprintf(
+            row, sizeof row,
+            "(%d, 'row %08d of the single insert, padded to look like real text data in a table.........')",
+            i, i);
         out << row << (i + 1 < kBigRows ? ",\n" : ";\n");
     }
 }

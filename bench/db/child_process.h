@@ -5,9 +5,9 @@
 #include <vector>
 
 struct ChildOutcome {
-    double seconds = 0;  // the side's own timed part; the whole process if it prints none
+    double seconds = 0; // the side's own timed part; the whole process if it prints none
     double cpuSeconds = 0;
-    long maxrssKb = 0;   // the child's peak resident set (its rusage from wait4)
+    long maxrssKb = 0;    // the child's peak resident set (its rusage from wait4)
     long rssBeforeKb = 0; // its peak before the timed part; 0 if it prints none
 };
 

@@ -20,9 +20,9 @@ namespace {
 constexpr int kRounds = 3;
 
 struct Engine {
-    std::string name;    // "sqlite" or "pg"
-    std::string target;  // database path or connection string
-    std::string reset;   // shell command giving a fresh, empty table set
+    std::string name;   // "sqlite" or "pg"
+    std::string target; // database path or connection string
+    std::string reset;  // shell command giving a fresh, empty table set
 };
 
 void Compare(const Engine& engine, const std::string& vextal, const std::string& peer,
@@ -34,8 +34,8 @@ void Compare(const Engine& engine, const std::string& vextal, const std::string&
         for (int side = 0; side < 2; ++side) {
             const std::string& exe = side == 0 ? vextal : peer;
             Shell(engine.reset);
-            ChildOutcome perFile =
-                RunChild({exe, "perfile", engine.name, engine.target, filesDir, std::to_string(kScriptFiles)});
+            ChildOutcome perFile = RunChild(
+                {exe, "perfile", engine.name, engine.target, filesDir, std::to_string(kScriptFiles)});
             Shell(engine.reset);
             ChildOutcome big = RunChild({exe, "big", engine.name, engine.target, bigFile});
             best[0][side].seconds = std::min(best[0][side].seconds, perFile.seconds);
@@ -71,12 +71,13 @@ int main() {
                 static_cast<double>(fs::file_size(big)) / 1e6, kBigRows, kRounds);
 
     std::string db = (dir / "bench.db").string();
-    Compare({"sqlite", db, "rm -f " + db + " && sqlite3 " + db + " '" + CreateTablesSql() + "'"}, vextal, peer,
-            files.string(), big.string());
+    Compare({"sqlite", db, "rm -f " + db + " && sqlite3 " + db + " '" + CreateTablesSql() + "'"}, vextal,
+            peer, files.string(), big.string());
 
     const std::string connection = PostgresConnectionString();
     if (!connection.empty()) {
-        Compare({"pg", connection, "psql -X -q -c 'drop table if exists small_t, big_t; " + CreateTablesSql() + "'"},
+        Compare({"pg", connection,
+                 "psql -X -q -c 'drop table if exists small_t, big_t; " + CreateTablesSql() + "'"},
                 vextal, peer, files.string(), big.string());
     } else {
         std::printf("pg: skipped (PGHOST is not set; run under pg_virtualenv)\n");

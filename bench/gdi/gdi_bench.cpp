@@ -22,8 +22,7 @@ namespace {
 class PixRegion {
 public:
     PixRegion() { pixman_region32_init(&r_); }
-    explicit PixRegion(const Region& from)
-    {
+    explicit PixRegion(const Region& from) {
         static_assert(sizeof(Box) == sizeof(pixman_box32_t));
         pixman_region32_init_rects(&r_, reinterpret_cast<const pixman_box32_t*>(from.rects().data()),
                                    static_cast<int>(from.rects().size()));
@@ -37,19 +36,16 @@ private:
     pixman_region32_t r_;
 };
 
-QRegion toQRegion(const Region& from)
-{
+QRegion toQRegion(const Region& from) {
     std::vector<QRect> rects;
-    for (const Box& b : from.rects())
-        rects.emplace_back(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+    for (const Box& b : from.rects()) rects.emplace_back(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
     QRegion q;
     q.setRects(rects.data(), static_cast<int>(rects.size()));
     return q;
 }
 
 // A 1000-point star filling a 4K window: spikes alternate between two radii.
-std::vector<Point> star1000()
-{
+std::vector<Point> star1000() {
     std::vector<Point> pts;
     for (int i = 0; i < 1000; ++i) {
         const double a = 2 * M_PI * i / 1000.0, radius = (i % 2) ? 1079.0 : 1020.0;
@@ -60,8 +56,7 @@ std::vector<Point> star1000()
 }
 
 void registerShape(const std::string& name, const std::function<Region()>& make,
-                   const std::function<QRegion()>& qmake)
-{
+                   const std::function<QRegion()>& qmake) {
     benchmark::RegisterBenchmark((name + "/ours").c_str(), [make](benchmark::State& st) {
         for (auto _ : st) {
             Region r = make();
@@ -87,8 +82,7 @@ void registerShape(const std::string& name, const std::function<Region()>& make,
 using PixOp = pixman_bool_t (*)(pixman_region32_t*, const pixman_region32_t*, const pixman_region32_t*);
 
 // pixman has no XOR: (A - B) | (B - A), as its users compose it.
-pixman_bool_t pixmanXor(pixman_region32_t* out, const pixman_region32_t* a, const pixman_region32_t* b)
-{
+pixman_bool_t pixmanXor(pixman_region32_t* out, const pixman_region32_t* a, const pixman_region32_t* b) {
     PixRegion ab, ba;
     pixman_region32_subtract(ab.get(), a, b);
     pixman_region32_subtract(ba.get(), b, a);
@@ -96,8 +90,7 @@ pixman_bool_t pixmanXor(pixman_region32_t* out, const pixman_region32_t* a, cons
 }
 
 void registerOp(const std::string& name, Region (Region::*ours)(const Region&) const, PixOp pix,
-                QRegion (QRegion::*qt)(const QRegion&) const)
-{
+                QRegion (QRegion::*qt)(const QRegion&) const) {
     // Two overlapping full-window ellipses at 4K.
     static const Region a = ellipseRegion(0, 0, 3840, 2160);
     static const Region b = ellipseRegion(480, 270, 3840 + 480, 2160 + 270);
@@ -124,37 +117,39 @@ void registerOp(const std::string& name, Region (Region::*ours)(const Region&) c
     });
 }
 
-void registerAll()
-{
-    registerShape("roundrect5x5_360x119", [] { return roundRectRegion(0, 0, 360, 119, 5, 5); }, nullptr);
-    registerShape("roundrect5x5_1920x1080", [] { return roundRectRegion(0, 0, 1920, 1080, 5, 5); }, nullptr);
-    registerShape("roundrect5x5_3840x2160", [] { return roundRectRegion(0, 0, 3840, 2160, 5, 5); }, nullptr);
-    registerShape("ellipse_3840x2160", [] { return ellipseRegion(0, 0, 3840, 2160); },
-                  [] { return QRegion(QRect(0, 0, 3840, 2160), QRegion::Ellipse); });
+void registerAll() {
+    registerShape(
+        "roundrect5x5_360x119", [] { return roundRectRegion(0, 0, 360, 119, 5, 5); }, nullptr);
+    registerShape(
+        "roundrect5x5_1920x1080", [] { return roundRectRegion(0, 0, 1920, 1080, 5, 5); }, nullptr);
+    registerShape(
+        "roundrect5x5_3840x2160", [] { return roundRectRegion(0, 0, 3840, 2160, 5, 5); }, nullptr);
+    registerShape(
+        "ellipse_3840x2160", [] { return ellipseRegion(0, 0, 3840, 2160); },
+        [] { return QRegion(QRect(0, 0, 3840, 2160), QRegion::Ellipse); });
     static const std::vector<Point> star = star1000();
     static const QPolygon qstar = [] {
         QPolygon p;
-        for (const Point& pt : star)
-            p << QPoint(pt.x, pt.y);
+        for (const Point& pt : star) p << QPoint(pt.x, pt.y);
         return p;
     }();
-    registerShape("polygon1000_3840x2160", [] { return polygonRegion(star, FillRule::EvenOdd); },
-                  [] { return QRegion(qstar, Qt::OddEvenFill); });
+    registerShape(
+        "polygon1000_3840x2160", [] { return polygonRegion(star, FillRule::EvenOdd); },
+        [] { return QRegion(qstar, Qt::OddEvenFill); });
 
     registerOp("ellipses4k_union", &Region::united, pixman_region32_union, &QRegion::united);
-    registerOp("ellipses4k_intersect", &Region::intersected, pixman_region32_intersect, &QRegion::intersected);
+    registerOp("ellipses4k_intersect", &Region::intersected, pixman_region32_intersect,
+               &QRegion::intersected);
     registerOp("ellipses4k_subtract", &Region::subtracted, pixman_region32_subtract, &QRegion::subtracted);
     registerOp("ellipses4k_xor", &Region::xored, pixmanXor, &QRegion::xored);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     registerAll();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -18,7 +18,9 @@ namespace {
 class BenchContext : public RegionLanguageContext {
 public:
     BenchContext(int32_t width, int32_t height) : FWidth(width), FHeight(height) {}
-    RegionGeometry Geometry() const override { return {0, 0, FWidth, FHeight, 1, 1, FWidth - 2, FHeight - 2, false}; }
+    RegionGeometry Geometry() const override {
+        return {0, 0, FWidth, FHeight, 1, 1, FWidth - 2, FHeight - 2, false};
+    }
     int32_t DesignOffsetX() const override { return 0; }
     int32_t DesignOffsetY() const override { return 0; }
     int32_t DesignExtraWidth() const override { return 0; }
@@ -36,7 +38,7 @@ struct Case {
     std::string Name;
     std::string Description;
     int32_t Width, Height;
-    std::function<HRGN(int32_t, int32_t)> Direct;  // the same region by direct calls
+    std::function<HRGN(int32_t, int32_t)> Direct; // the same region by direct calls
 };
 
 void Translate(benchmark::State& state, const Case& c) {
@@ -117,12 +119,15 @@ int main(int argc, char** argv) {
     auto ratio = [&](const std::string& ours, const std::string& peer) {
         const auto a = reporter.Times.find(ours);
         const auto b = reporter.Times.find(peer);
-        return a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0 ? 0.0 : a->second / b->second;
+        return a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0
+                   ? 0.0
+                   : a->second / b->second;
     };
     std::printf("\nCPU time per region, translation divided by peer (goal vs pixman: <= 2.0)\n");
     std::printf("  %-28s %10s %14s\n", "case", "/ pixman", "/ direct calls");
     for (const Case& c : cases)
-        std::printf("  %-28s %9.2fx %13.2fx\n", c.Name.c_str(), ratio("Translate/" + c.Name, "Pixman/" + c.Name),
+        std::printf("  %-28s %9.2fx %13.2fx\n", c.Name.c_str(),
+                    ratio("Translate/" + c.Name, "Pixman/" + c.Name),
                     ratio("Translate/" + c.Name, "Direct/" + c.Name));
     benchmark::Shutdown();
     return 0;

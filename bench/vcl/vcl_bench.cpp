@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.times["BM_DecodeBanner_Ours"], peer = reporter.times["BM_DecodeBanner_QImage"];
+    const double ours = reporter.times["BM_DecodeBanner_Ours"],
+                 peer = reporter.times["BM_DecodeBanner_QImage"];
     if (ours > 0 && peer > 0)
         std::printf("banner decode, ours / QImage: %.2f (below 1: ours is faster)\n", ours / peer);
     benchmark::Shutdown();

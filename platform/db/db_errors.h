@@ -15,8 +15,8 @@ public:
 
 // One diagnostic record of the engine.
 struct TDBError {
-    uint16_t ErrorCode = 0;   // engine error code (documented mapping from SQLSTATE)
-    int32_t NativeError = 0;  // the server's own code
+    uint16_t ErrorCode = 0;  // engine error code (documented mapping from SQLSTATE)
+    int32_t NativeError = 0; // the server's own code
     std::string Message;
 };
 

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -47,8 +47,7 @@ void TakePassword(QLineEdit& edit, TSecret& password) {
 
 } // namespace
 
-bool TLoginDialog::Login(const std::string& databaseName, std::string& userName,
-                         TSecret& password) {
+bool TLoginDialog::Login(const std::string& databaseName, std::string& userName, TSecret& password) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
 
     TCentredDialog dialog;

@@ -6,6 +6,5 @@
 
 class TLoginDialog : public TLoginPresenter {
 public:
-    bool Login(const std::string& databaseName, std::string& userName,
-               TSecret& password) override;
+    bool Login(const std::string& databaseName, std::string& userName, TSecret& password) override;
 };

@@ -12,6 +12,5 @@ public:
     // source's user on entry and the user's choice on return; password receives the
     // password, and the presenter leaves no other copy of it behind. Returns false when
     // cancelled.
-    virtual bool Login(const std::string& databaseName, std::string& userName,
-                       TSecret& password) = 0;
+    virtual bool Login(const std::string& databaseName, std::string& userName, TSecret& password) = 0;
 };

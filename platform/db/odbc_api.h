@@ -2,9 +2,9 @@
 // The ODBC driver manager and its installer library, loaded at run time. Only the types
 // and constants of the ODBC headers are used at compile time; every call goes through
 // the pointers below, so the program has no link-time dependency on the driver manager.
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <odbcinst.h>
 
 #include <string>
 

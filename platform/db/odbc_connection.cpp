@@ -23,9 +23,9 @@ TOdbcConnection::TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment,
     if (connectionString.size() > static_cast<size_t>(SHRT_MAX))
         throw EDatabaseError("The connection string is too long");
     SQLCHAR* text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.data()));
-    SQLRETURN rc = FApi.DriverConnect(FDbc.Get(), nullptr, text,
-                                      static_cast<SQLSMALLINT>(connectionString.size()), nullptr,
-                                      0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc =
+        FApi.DriverConnect(FDbc.Get(), nullptr, text, static_cast<SQLSMALLINT>(connectionString.size()),
+                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     FDbc.Check(rc, "SQLDriverConnect");
 }
 
@@ -38,8 +38,7 @@ void TOdbcConnection::Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* 
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (ReportsLostConnection(records) ||
-        (SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0,
-                                           nullptr)) &&
+        (SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
          dead == SQL_CD_TRUE))
         FBroken = true;
     RaiseOdbcError(records, rc, function);
@@ -63,8 +62,7 @@ bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor)
 }
 
 void TOdbcConnection::Execute(const std::string& text) {
-    if (text.size() > static_cast<size_t>(INT_MAX))
-        throw EDatabaseError("The SQL text is too long");
+    if (text.size() > static_cast<size_t>(INT_MAX)) throw EDatabaseError("The SQL text is too long");
     // Measured from the end of the request: a long script is no idle time.
     struct Stamp {
         std::chrono::steady_clock::time_point& At;
@@ -75,8 +73,7 @@ void TOdbcConnection::Execute(const std::string& text) {
         statement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
     } catch (const EDBEngineError&) {
         SQLUINTEGER dead = SQL_CD_FALSE;
-        if (SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0,
-                                              nullptr)) &&
+        if (SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
             dead == SQL_CD_TRUE)
             FBroken = true;
         throw;

@@ -36,8 +36,7 @@ uint16_t EngineErrorCode(std::string_view state) {
     return static_cast<uint16_t>(base + Subclass(state));
 }
 
-std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT handleType,
-                                             SQLHANDLE handle) {
+std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT handleType, SQLHANDLE handle) {
     std::vector<TOdbcDiagRecord> records;
     if (handle == SQL_NULL_HANDLE) return records;
     std::string text(512, '\0');
@@ -77,8 +76,7 @@ EDBEngineError MakeEngineError(std::vector<TDBError> errors) {
     return EDBEngineError(std::move(message), std::move(errors));
 }
 
-void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc,
-                    const char* function) {
+void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {
     std::vector<TDBError> errors;
     for (const TOdbcDiagRecord& r : records) errors.push_back(r.Error);
     if (errors.empty())

@@ -5,8 +5,7 @@
 #include "db/db_errors.h"
 #include "db/odbc_diagnostics.h"
 
-TOdbcHandle::TOdbcHandle(const TOdbcApi& api, SQLSMALLINT type, SQLHANDLE parent)
-    : FApi(&api), FType(type) {
+TOdbcHandle::TOdbcHandle(const TOdbcApi& api, SQLSMALLINT type, SQLHANDLE parent) : FApi(&api), FType(type) {
     SQLRETURN rc = api.AllocHandle(type, parent, &FHandle);
     if (SQL_SUCCEEDED(rc)) return;
     FHandle = SQL_NULL_HANDLE;
@@ -19,8 +18,7 @@ TOdbcHandle::TOdbcHandle(const TOdbcApi& api, SQLSMALLINT type, SQLHANDLE parent
 TOdbcHandle::~TOdbcHandle() { Reset(); }
 
 TOdbcHandle::TOdbcHandle(TOdbcHandle&& other) noexcept
-    : FApi(other.FApi), FType(other.FType),
-      FHandle(std::exchange(other.FHandle, SQLHANDLE{})) {}
+    : FApi(other.FApi), FType(other.FType), FHandle(std::exchange(other.FHandle, SQLHANDLE{})) {}
 
 TOdbcHandle& TOdbcHandle::operator=(TOdbcHandle&& other) noexcept {
     if (this != &other) {

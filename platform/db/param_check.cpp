@@ -17,7 +17,7 @@ std::optional<std::string> CheckParams(std::string_view text) {
     // script is held at most twice; filled a stretch at a time, up to each escape.
     std::optional<std::string> sent;
     size_t copied = 0; // text before this is in sent
-    char quote = 0; // the quote character of the quoted text we are in, or 0
+    char quote = 0;    // the quote character of the quoted text we are in, or 0
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (quote) {

@@ -12,16 +12,21 @@
 // Overwrites n bytes at p in a way the compiler may not drop.
 void WipeBytes(void* p, std::size_t n);
 
-template <class T> struct TWipingAllocator {
+template <class T>
+struct TWipingAllocator {
     using value_type = T;
     TWipingAllocator() = default;
-    template <class U> TWipingAllocator(const TWipingAllocator<U>&) noexcept {}
+    template <class U>
+    TWipingAllocator(const TWipingAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
     void deallocate(T* p, std::size_t n) noexcept {
         WipeBytes(p, n * sizeof(T));
         std::allocator<T>().deallocate(p, n);
     }
-    template <class U> bool operator==(const TWipingAllocator<U>&) const noexcept { return true; }
+    template <class U>
+    bool operator==(const TWipingAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 class TSecret {

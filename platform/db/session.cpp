@@ -63,10 +63,8 @@ std::vector<std::string> TSession::DataSourceNames() {
         std::array<SQLCHAR, 512> description{};
         SQLSMALLINT nameLength = 0, descriptionLength = 0;
         SQLRETURN rc = api.DataSources(FEnvironment.Get(), direction, name.data(),
-                                       static_cast<SQLSMALLINT>(name.size()), &nameLength,
-                                       description.data(),
-                                       static_cast<SQLSMALLINT>(description.size()),
-                                       &descriptionLength);
+                                       static_cast<SQLSMALLINT>(name.size()), &nameLength, description.data(),
+                                       static_cast<SQLSMALLINT>(description.size()), &descriptionLength);
         if (FEnvironment.Check(rc, "SQLDataSources") == SQL_NO_DATA) break;
         names.emplace_back(reinterpret_cast<const char*>(name.data()));
         direction = SQL_FETCH_NEXT;
@@ -100,8 +98,7 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
     }
     if (BaseName(driver).rfind("libsqlite3odbc", 0) == 0) {
         std::string database = DataSourceAttribute(dsn, "Database");
-        if (database.empty())
-            throw EDatabaseError("The data source '" + dsn + "' names no database file");
+        if (database.empty()) throw EDatabaseError("The data source '" + dsn + "' names no database file");
         return std::make_unique<TSqliteConnection>(Sqlite(), database, true);
     }
 
@@ -164,8 +161,7 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
         FConnections.erase(it);
         it = FConnections.end();
     }
-    if (it == FConnections.end())
-        it = FConnections.emplace(databaseName, Connect(databaseName)).first;
+    if (it == FConnections.end()) it = FConnections.emplace(databaseName, Connect(databaseName)).first;
     try {
         it->second->Execute(text);
     } catch (...) {

@@ -79,8 +79,7 @@ private:
     TOdbcApi& Odbc();
     const TSqliteApi& Sqlite();
     std::unique_ptr<TDBConnection> Connect(const std::string& databaseName);
-    std::unique_ptr<TDBConnection> ConnectDataSource(const std::string& databaseName,
-                                                     const std::string& dsn);
+    std::unique_ptr<TDBConnection> ConnectDataSource(const std::string& databaseName, const std::string& dsn);
     std::unique_ptr<TDBConnection> OpenOdbc(std::string_view connectionString);
     std::string DataSourceAttribute(const std::string& dsn, const char* key);
     std::string FindDataSource(const std::string& databaseName);

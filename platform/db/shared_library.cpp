@@ -26,7 +26,7 @@ void* TSharedLibrary::Symbol(const char* name) const {
     dlerror();
     void* address = dlsym(FHandle, name);
     if (!address)
-        throw EDatabaseError("The database engine library '" + FFileName +
-                             "' has no entry point '" + name + "'");
+        throw EDatabaseError("The database engine library '" + FFileName + "' has no entry point '" + name +
+                             "'");
     return address;
 }

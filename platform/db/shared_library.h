@@ -20,7 +20,9 @@ public:
 
     // Typed form: Function<decltype(&::SQLExecDirect)>("SQLExecDirect").
     template <class F>
-    F Function(const char* name) const { return reinterpret_cast<F>(Symbol(name)); }
+    F Function(const char* name) const {
+        return reinterpret_cast<F>(Symbol(name));
+    }
 
 private:
     std::string FFileName;

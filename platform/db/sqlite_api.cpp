@@ -3,8 +3,7 @@
 TSqliteApi::TSqliteApi(const std::string& library) : FLibrary(library) {
     OpenV2 = FLibrary.Function<decltype(OpenV2)>("sqlite3_open_v2");
     CloseV2 = FLibrary.Function<decltype(CloseV2)>("sqlite3_close_v2");
-    ExtendedResultCodes =
-        FLibrary.Function<decltype(ExtendedResultCodes)>("sqlite3_extended_result_codes");
+    ExtendedResultCodes = FLibrary.Function<decltype(ExtendedResultCodes)>("sqlite3_extended_result_codes");
     BusyTimeout = FLibrary.Function<decltype(BusyTimeout)>("sqlite3_busy_timeout");
     PrepareV2 = FLibrary.Function<decltype(PrepareV2)>("sqlite3_prepare_v2");
     Step = FLibrary.Function<decltype(Step)>("sqlite3_step");

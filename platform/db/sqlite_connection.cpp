@@ -17,15 +17,13 @@ TDBError SqliteEntry(int code, const char* message) {
 
 } // namespace
 
-TSqliteConnection::TSqliteConnection(const TSqliteApi& api, const std::string& path,
-                                     bool create)
+TSqliteConnection::TSqliteConnection(const TSqliteApi& api, const std::string& path, bool create)
     : FApi(api) {
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = FApi.OpenV2(path.c_str(), &FDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::vector<TDBError> errors{
-            SqliteEntry(FDb ? FApi.ExtendedErrCode(FDb) : rc,
-                        FDb ? FApi.ErrMsg(FDb) : FApi.ErrStr(rc))};
+            SqliteEntry(FDb ? FApi.ExtendedErrCode(FDb) : rc, FDb ? FApi.ErrMsg(FDb) : FApi.ErrStr(rc))};
         FApi.CloseV2(FDb);
         FDb = nullptr;
         throw MakeEngineError(std::move(errors));

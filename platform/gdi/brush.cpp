@@ -19,13 +19,9 @@ HBRUSH CreateHatchBrush(int style, COLORREF color) {
     return reinterpret_cast<HBRUSH>(Brushes().Add(Brush{style, color}));
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) {
-    return reinterpret_cast<HBRUSH>(Brushes().Add(Brush{-1, color}));
-}
+HBRUSH CreateSolidBrush(COLORREF color) { return reinterpret_cast<HBRUSH>(Brushes().Add(Brush{-1, color})); }
 
-BOOL DeleteObject(HBRUSH brush) {
-    return Brushes().Items.erase(HandleId(brush)) ? TRUE : FALSE;
-}
+BOOL DeleteObject(HBRUSH brush) { return Brushes().Items.erase(HandleId(brush)) ? TRUE : FALSE; }
 
 int LiveBrushCount() { return static_cast<int>(Brushes().Items.size()); }
 

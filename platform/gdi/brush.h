@@ -33,7 +33,7 @@ int LiveBrushCount();
 // What a brush paints with, for the layer that draws it; nullptr for 0, deleted and
 // unknown handles. Valid until the brush is deleted.
 struct Brush {
-    int Hatch;   // HS_*, or -1 for solid
+    int Hatch; // HS_*, or -1 for solid
     COLORREF Color;
 };
 const Brush* BrushOf(HBRUSH brush);

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <vector>
 
-struct RegionHandle;                 // opaque
-using HRGN = RegionHandle*;          // 0 (nullptr) is "no region"
+struct RegionHandle;        // opaque
+using HRGN = RegionHandle*; // 0 (nullptr) is "no region"
 using BOOL = int;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

@@ -22,4 +22,6 @@ struct HandleTable {
 };
 
 template <class H>
-uintptr_t HandleId(H handle) { return reinterpret_cast<uintptr_t>(handle); }
+uintptr_t HandleId(H handle) {
+    return reinterpret_cast<uintptr_t>(handle);
+}

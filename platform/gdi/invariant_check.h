@@ -10,24 +10,20 @@
 
 namespace gdi_detail {
 
-[[noreturn]] inline void invariantBroken(const char* file, int line, const char* what)
-{
+[[noreturn]] inline void invariantBroken(const char* file, int line, const char* what) {
     std::fprintf(stderr, "%s:%d: invariant broken: %s\n", file, line, what);
     std::abort();
 }
 
-inline void checkCanonical(const Region& r, const char* file, int line)
-{
-    if (const char* broken = r.brokenInvariant())
-        invariantBroken(file, line, broken);
+inline void checkCanonical(const Region& r, const char* file, int line) {
+    if (const char* broken = r.brokenInvariant()) invariantBroken(file, line, broken);
 }
 
-}  // namespace gdi_detail
+} // namespace gdi_detail
 
 #if VEXTAL_CHECK_INVARIANTS
 // Aborts unless cond holds; what says what is wrong when it does not.
-#define GDI_CHECK(cond, what) \
-    ((cond) ? void(0) : ::gdi_detail::invariantBroken(__FILE__, __LINE__, what))
+#define GDI_CHECK(cond, what) ((cond) ? void(0) : ::gdi_detail::invariantBroken(__FILE__, __LINE__, what))
 // Aborts unless the region keeps every rule of region.h.
 #define GDI_CHECK_CANONICAL(region) ::gdi_detail::checkCanonical(region, __FILE__, __LINE__)
 #else

@@ -12,8 +12,7 @@ public:
     void reserve(size_t boxes) { boxes_.reserve(boxes); }
 
     // Starts the band y1 <= y < y2. Requires y1 < y2 and y1 >= the previous band's y2.
-    void beginBand(int32_t y1, int32_t y2)
-    {
+    void beginBand(int32_t y1, int32_t y2) {
         bandY1_ = y1;
         bandY2_ = y2;
         bandStart_ = boxes_.size();
@@ -21,31 +20,23 @@ public:
     // Adds x1 <= x < x2 to the open band. Spans must come sorted by x1; a span that
     // overlaps or touches the previous one of the band is merged into it, empty ones are
     // dropped. Forced inline: it runs once per box of every sweep and shape.
-    [[gnu::always_inline]] void addSpan(int32_t x1, int32_t x2)
-    {
-        if (x1 >= x2)
-            return;
+    [[gnu::always_inline]] void addSpan(int32_t x1, int32_t x2) {
+        if (x1 >= x2) return;
         if (boxes_.size() > bandStart_ && x1 <= boxes_.back().x2) {
-            if (x2 > boxes_.back().x2)
-                boxes_.back().x2 = x2;
+            if (x2 > boxes_.back().x2) boxes_.back().x2 = x2;
             return;
         }
         boxes_.push_back(Box{x1, bandY1_, x2, bandY2_});
     }
     // Closes the open band: an empty band vanishes, a band that continues the previous
     // one with the same spans is coalesced into it.
-    [[gnu::always_inline]] void endBand()
-    {
+    [[gnu::always_inline]] void endBand() {
         const size_t count = boxes_.size() - bandStart_;
-        if (count == 0)
-            return;
-        if (boxes_[bandStart_].x1 < minX_)
-            minX_ = boxes_[bandStart_].x1;
-        if (boxes_.back().x2 > maxX_)
-            maxX_ = boxes_.back().x2;
-        if (hasPrevBand_ && bandStart_ - prevBandStart_ == count
-            && boxes_[prevBandStart_].y2 == bandY1_ && boxes_[prevBandStart_].x1 == boxes_[bandStart_].x1
-            && coalesce(count))
+        if (count == 0) return;
+        if (boxes_[bandStart_].x1 < minX_) minX_ = boxes_[bandStart_].x1;
+        if (boxes_.back().x2 > maxX_) maxX_ = boxes_.back().x2;
+        if (hasPrevBand_ && bandStart_ - prevBandStart_ == count && boxes_[prevBandStart_].y2 == bandY1_ &&
+            boxes_[prevBandStart_].x1 == boxes_[bandStart_].x1 && coalesce(count))
             return;
         prevBandStart_ = bandStart_;
         hasPrevBand_ = true;
@@ -60,8 +51,8 @@ private:
     bool coalesce(size_t count);
 
     std::vector<Box> boxes_;
-    size_t bandStart_ = 0;      // first box of the open band
-    size_t prevBandStart_ = 0;  // first box of the last closed band (if any)
+    size_t bandStart_ = 0;     // first box of the open band
+    size_t prevBandStart_ = 0; // first box of the last closed band (if any)
     bool hasPrevBand_ = false;
     int32_t bandY1_ = 0, bandY2_ = 0;
     int32_t minX_ = INT32_MAX, maxX_ = INT32_MIN;

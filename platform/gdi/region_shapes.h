@@ -10,7 +10,7 @@
 #include "gdi/region.h"
 
 constexpr int32_t kPlaneMin = -32768;
-constexpr int32_t kPlaneMax = 32768;  // exclusive
+constexpr int32_t kPlaneMax = 32768; // exclusive
 
 struct Point {
     int32_t x, y;

@@ -15,8 +15,7 @@ using BoxIt = const Box*;
 
 struct UnionPolicy {
     static constexpr bool keepA = true, keepB = true;
-    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd)
-    {
+    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd) {
         while (a != aEnd && b != bEnd) {
             if (a->x1 < b->x1) {
                 out.addSpan(a->x1, a->x2);
@@ -26,17 +25,14 @@ struct UnionPolicy {
                 ++b;
             }
         }
-        for (; a != aEnd; ++a)
-            out.addSpan(a->x1, a->x2);
-        for (; b != bEnd; ++b)
-            out.addSpan(b->x1, b->x2);
+        for (; a != aEnd; ++a) out.addSpan(a->x1, a->x2);
+        for (; b != bEnd; ++b) out.addSpan(b->x1, b->x2);
     }
 };
 
 struct IntersectPolicy {
     static constexpr bool keepA = false, keepB = false;
-    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd)
-    {
+    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd) {
         while (a != aEnd && b != bEnd) {
             out.addSpan(std::max(a->x1, b->x1), std::min(a->x2, b->x2));
             if (a->x2 < b->x2) {
@@ -53,21 +49,18 @@ struct IntersectPolicy {
 
 struct SubtractPolicy {
     static constexpr bool keepA = true, keepB = false;
-    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd)
-    {
-        int32_t x1 = a->x1;  // left edge of what remains of *a
+    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd) {
+        int32_t x1 = a->x1; // left edge of what remains of *a
         while (a != aEnd && b != bEnd) {
             if (b->x2 <= x1) {
-                ++b;  // b lies left of the rest of a
+                ++b; // b lies left of the rest of a
             } else if (b->x1 >= a->x2) {
-                out.addSpan(x1, a->x2);  // b lies right of a: a's rest survives
-                if (++a != aEnd)
-                    x1 = a->x1;
+                out.addSpan(x1, a->x2); // b lies right of a: a's rest survives
+                if (++a != aEnd) x1 = a->x1;
             } else {
-                out.addSpan(x1, b->x1);  // empty when b covers a's left edge
+                out.addSpan(x1, b->x1); // empty when b covers a's left edge
                 if (b->x2 >= a->x2) {
-                    if (++a != aEnd)
-                        x1 = a->x1;
+                    if (++a != aEnd) x1 = a->x1;
                 } else {
                     x1 = b->x2;
                     ++b;
@@ -76,8 +69,7 @@ struct SubtractPolicy {
         }
         if (a != aEnd) {
             out.addSpan(x1, a->x2);
-            for (++a; a != aEnd; ++a)
-                out.addSpan(a->x1, a->x2);
+            for (++a; a != aEnd; ++a) out.addSpan(a->x1, a->x2);
         }
     }
 };
@@ -86,19 +78,16 @@ struct SubtractPolicy {
 // one side survive; the common part of two overlapping spans is dropped.
 struct XorPolicy {
     static constexpr bool keepA = true, keepB = true;
-    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd)
-    {
+    static void overlap(RegionBuilder& out, BoxIt a, BoxIt aEnd, BoxIt b, BoxIt bEnd) {
         int32_t ax1 = a->x1, ax2 = a->x2, bx1 = b->x1, bx2 = b->x2;
         for (;;) {
             if (ax2 <= bx1) {
                 out.addSpan(ax1, ax2);
-                if (++a == aEnd)
-                    break;
+                if (++a == aEnd) break;
                 ax1 = a->x1, ax2 = a->x2;
             } else if (bx2 <= ax1) {
                 out.addSpan(bx1, bx2);
-                if (++b == bEnd)
-                    break;
+                if (++b == bEnd) break;
                 bx1 = b->x1, bx2 = b->x2;
             } else {
                 if (ax1 < bx1)
@@ -108,56 +97,44 @@ struct XorPolicy {
                 // The overlap [max(x1), min(x2)) is dropped; what sticks out continues.
                 if (ax2 < bx2) {
                     bx1 = ax2;
-                    if (++a == aEnd)
-                        break;
+                    if (++a == aEnd) break;
                     ax1 = a->x1, ax2 = a->x2;
                 } else if (bx2 < ax2) {
                     ax1 = bx2;
-                    if (++b == bEnd)
-                        break;
+                    if (++b == bEnd) break;
                     bx1 = b->x1, bx2 = b->x2;
                 } else {
-                    if (++a != aEnd)
-                        ax1 = a->x1, ax2 = a->x2;
-                    if (++b != bEnd)
-                        bx1 = b->x1, bx2 = b->x2;
-                    if (a == aEnd || b == bEnd)
-                        break;
+                    if (++a != aEnd) ax1 = a->x1, ax2 = a->x2;
+                    if (++b != bEnd) bx1 = b->x1, bx2 = b->x2;
+                    if (a == aEnd || b == bEnd) break;
                 }
             }
         }
         // One side is exhausted; the other's current (possibly trimmed) span and the rest.
         if (a != aEnd) {
             out.addSpan(ax1, ax2);
-            for (++a; a != aEnd; ++a)
-                out.addSpan(a->x1, a->x2);
+            for (++a; a != aEnd; ++a) out.addSpan(a->x1, a->x2);
         } else if (b != bEnd) {
             out.addSpan(bx1, bx2);
-            for (++b; b != bEnd; ++b)
-                out.addSpan(b->x1, b->x2);
+            for (++b; b != bEnd; ++b) out.addSpan(b->x1, b->x2);
         }
     }
 };
 
-BoxIt bandEnd(BoxIt band, BoxIt end)
-{
+BoxIt bandEnd(BoxIt band, BoxIt end) {
     const int32_t y1 = band->y1;
-    while (band != end && band->y1 == y1)
-        ++band;
+    while (band != end && band->y1 == y1) ++band;
     return band;
 }
 
-void appendBand(RegionBuilder& out, BoxIt band, BoxIt end, int32_t y1, int32_t y2)
-{
+void appendBand(RegionBuilder& out, BoxIt band, BoxIt end, int32_t y1, int32_t y2) {
     out.beginBand(y1, y2);
-    for (; band != end; ++band)
-        out.addSpan(band->x1, band->x2);
+    for (; band != end; ++band) out.addSpan(band->x1, band->x2);
     out.endBand();
 }
 
 // Appends the bands from r on, the first of them cut to start no higher than ybot.
-void appendRest(RegionBuilder& out, BoxIt r, BoxIt end, int32_t ybot)
-{
+void appendRest(RegionBuilder& out, BoxIt r, BoxIt end, int32_t ybot) {
     while (r != end) {
         const BoxIt rEnd = bandEnd(r, end);
         appendBand(out, r, rEnd, std::max(r->y1, ybot), r->y2);
@@ -166,8 +143,7 @@ void appendRest(RegionBuilder& out, BoxIt r, BoxIt end, int32_t ybot)
 }
 
 template <class Policy>
-Region sweep(const Region& ra, const Region& rb)
-{
+Region sweep(const Region& ra, const Region& rb) {
     const std::vector<Box>& va = ra.rects();
     const std::vector<Box>& vb = rb.rects();
     BoxIt r1 = va.data(), r1End = va.data() + va.size();
@@ -186,12 +162,10 @@ Region sweep(const Region& ra, const Region& rb)
         const int32_t r2y1 = std::max(r2->y1, ybot);
         int32_t ytop;
         if (r1y1 < r2y1) {
-            if (Policy::keepA)
-                appendBand(out, r1, b1End, r1y1, std::min(r1->y2, r2y1));
+            if (Policy::keepA) appendBand(out, r1, b1End, r1y1, std::min(r1->y2, r2y1));
             ytop = r2y1;
         } else if (r2y1 < r1y1) {
-            if (Policy::keepB)
-                appendBand(out, r2, b2End, r2y1, std::min(r2->y2, r1y1));
+            if (Policy::keepB) appendBand(out, r2, b2End, r2y1, std::min(r2->y2, r1y1));
             ytop = r1y1;
         } else {
             ytop = r1y1;
@@ -202,22 +176,17 @@ Region sweep(const Region& ra, const Region& rb)
             Policy::overlap(out, r1, b1End, r2, b2End);
             out.endBand();
         }
-        if (r1->y2 == ybot)
-            r1 = b1End;
-        if (r2->y2 == ybot)
-            r2 = b2End;
+        if (r1->y2 == ybot) r1 = b1End;
+        if (r2->y2 == ybot) r2 = b2End;
     }
-    if (Policy::keepA)
-        appendRest(out, r1, r1End, ybot);
-    if (Policy::keepB)
-        appendRest(out, r2, r2End, ybot);
+    if (Policy::keepA) appendRest(out, r1, r1End, ybot);
+    if (Policy::keepB) appendRest(out, r2, r2End, ybot);
     return out.take();
 }
 
-}  // namespace
+} // namespace
 
-Region sweepCombine(const Region& a, const Region& b, RegionOp op)
-{
+Region sweepCombine(const Region& a, const Region& b, RegionOp op) {
     GDI_CHECK(!a.isEmpty() && !b.isEmpty(), "sweepCombine got an empty operand");
     switch (op) {
     case RegionOp::Union: return sweep<UnionPolicy>(a, b);

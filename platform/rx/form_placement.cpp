@@ -43,16 +43,16 @@ bool ReachableOnSomeScreen(int64_t left, int64_t top, int64_t width, int64_t hei
     const int64_t needX = std::min(width, kGrabSide), needY = std::min(height, kGrabSide);
     for (QScreen* screen : QGuiApplication::screens()) {
         const QRect s = screen->geometry();
-        const int64_t shownX = std::min(left + width, int64_t{s.x()} + s.width()) - std::max(left, int64_t{s.x()});
-        const int64_t shownY = std::min(top + height, int64_t{s.y()} + s.height()) - std::max(top, int64_t{s.y()});
+        const int64_t shownX =
+            std::min(left + width, int64_t{s.x()} + s.width()) - std::max(left, int64_t{s.x()});
+        const int64_t shownY =
+            std::min(top + height, int64_t{s.y()} + s.height()) - std::max(top, int64_t{s.y()});
         if (shownX >= needX && shownY >= needY) return true;
     }
     return false;
 }
 
-bool IsWindowSide(const std::optional<int>& side) {
-    return side && *side >= 1 && *side <= kMaxWindowSide;
-}
+bool IsWindowSide(const std::optional<int>& side) { return side && *side >= 1 && *side <= kMaxWindowSide; }
 
 bool IsSizeable(const TForm& form) {
     return form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin;
@@ -68,9 +68,11 @@ std::optional<QByteArray> FileBytes(const QString& fileName) {
 } // namespace
 
 std::string DefaultIniFileName(const std::string& exePath) {
-    const QString path = exePath.empty() ? QCoreApplication::applicationFilePath() : QString::fromStdString(exePath);
+    const QString path =
+        exePath.empty() ? QCoreApplication::applicationFilePath() : QString::fromStdString(exePath);
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return (dir + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".ini")).toStdString();
+    return (dir + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".ini"))
+        .toStdString();
 }
 
 std::string TFormPlacement::IniFileName() const {

@@ -85,7 +85,7 @@ private:
     std::string FIniFileName;
     bool FHooked = false;
     bool FRestoreAttempted = false;
-    bool FSaveTried = false;   // since the last restore
+    bool FSaveTried = false; // since the last restore
     TNotifyEvent FSaveFormShow;
     TCloseQueryEvent FSaveFormCloseQuery;
     TNotifyEvent FSaveFormDestroy;

@@ -9,10 +9,9 @@ namespace {
 bool IsWayland(std::string_view platform) { return platform.starts_with("wayland"); }
 
 std::string WaylandWarning(bool xDisplayAvailable) {
-    std::string text =
-        "Vextal runs on Wayland: the window opens where the desktop puts it, not at its "
-        "remembered position; the about corner and dragging the window may not respond; and "
-        "the window may show as a plain rectangle instead of its outline.";
+    std::string text = "Vextal runs on Wayland: the window opens where the desktop puts it, not at its "
+                       "remembered position; the about corner and dragging the window may not respond; and "
+                       "the window may show as a plain rectangle instead of its outline.";
     text += xDisplayAvailable ? " Leave QT_QPA_PLATFORM unset (or set it to xcb) to run through XWayland."
                               : " Run it with an X display (XWayland) for all of them.";
     return text;

@@ -15,15 +15,15 @@
 
 // The parts of the environment the choice reads; empty means unset.
 struct DisplayEnvironment {
-    std::string QtPlatform;         // QT_QPA_PLATFORM
-    std::string PlatformArgument;   // the value after -platform (or --platform) in argv
-    std::string Display;            // DISPLAY
-    std::string WaylandDisplay;     // WAYLAND_DISPLAY
+    std::string QtPlatform;       // QT_QPA_PLATFORM
+    std::string PlatformArgument; // the value after -platform (or --platform) in argv
+    std::string Display;          // DISPLAY
+    std::string WaylandDisplay;   // WAYLAND_DISPLAY
 };
 
 struct DisplayPlatformChoice {
-    std::string Platform;   // the value for QT_QPA_PLATFORM; empty: leave it as it is
-    std::string Warning;    // one line for stderr, without its line end; empty: none
+    std::string Platform; // the value for QT_QPA_PLATFORM; empty: leave it as it is
+    std::string Warning;  // one line for stderr, without its line end; empty: none
     bool operator==(const DisplayPlatformChoice&) const = default;
 };
 

@@ -7,8 +7,8 @@
 #include "gdi/brush.h"
 #include "gdi/gdi.h"
 
-struct WindowHandle;              // opaque: a number in the window table, never dereferenced
-using HWND = WindowHandle*;       // 0 (nullptr) is "no window"
+struct WindowHandle;        // opaque: a number in the window table, never dereferenced
+using HWND = WindowHandle*; // 0 (nullptr) is "no window"
 using UINT = uint32_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
@@ -109,6 +109,6 @@ constexpr int32_t GetXLParam(LPARAM lParam) { return static_cast<int16_t>(lParam
 constexpr int32_t GetYLParam(LPARAM lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
 // Packs two 16-bit words (low, high) into an lParam, as the host does for coordinates.
 constexpr LPARAM MakeLParam(int32_t low, int32_t high) {
-    return static_cast<LPARAM>(static_cast<int32_t>(
-        (static_cast<uint32_t>(low) & 0xFFFFu) | ((static_cast<uint32_t>(high) & 0xFFFFu) << 16)));
+    return static_cast<LPARAM>(static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFFu) |
+                                                    ((static_cast<uint32_t>(high) & 0xFFFFu) << 16)));
 }

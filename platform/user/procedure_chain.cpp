@@ -79,8 +79,7 @@ void ProcedureChain::PurgeIfIdle() {
     while (!FEntries.empty() && !FEntries.back().Live) FEntries.pop_back();
 }
 
-LRESULT ProcedureChain::RunInNewFrame(size_t index, HWND hwnd, UINT msg, WPARAM wParam,
-                                      LPARAM lParam) {
+LRESULT ProcedureChain::RunInNewFrame(size_t index, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     struct FrameGuard {
         ProcedureChain& chain;
         ~FrameGuard() {
@@ -95,8 +94,7 @@ LRESULT ProcedureChain::RunInNewFrame(size_t index, HWND hwnd, UINT msg, WPARAM 
     return FEntries[index].Procedure->Call(hwnd, msg, wParam, lParam);
 }
 
-LRESULT ProcedureChain::RunInFrame(size_t index, HWND hwnd, UINT msg, WPARAM wParam,
-                                   LPARAM lParam) {
+LRESULT ProcedureChain::RunInFrame(size_t index, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // The frame by position, never by reference: a nested dispatch (a modal box inside a
     // handler) pushes frames and may move the vector.
     struct CurrentGuard {
@@ -117,8 +115,7 @@ LRESULT ProcedureChain::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return RunInNewFrame(top, hwnd, msg, wParam, lParam);
 }
 
-LRESULT ProcedureChain::CallPrevious(WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam,
-                                     LPARAM lParam) {
+LRESULT ProcedureChain::CallPrevious(WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!FFrames.empty()) {
         // Inside a dispatch: previous is the caller's saved procedure, which lies below the
         // running entry (searching only there tells a reused address from the saved one).
@@ -131,7 +128,7 @@ LRESULT ProcedureChain::CallPrevious(WNDPROC previous, HWND hwnd, UINT msg, WPAR
             }
         }
         if (start == kNone && IsWindowProcedure(previous) && !Contains(previous))
-            return previous->Call(hwnd, msg, wParam, lParam);   // a procedure of no chain here
+            return previous->Call(hwnd, msg, wParam, lParam); // a procedure of no chain here
         // Not found: the caller's "previous" is unknown; go on below the caller.
         size_t next = kNone;
         if (start != kNone)

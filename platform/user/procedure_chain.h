@@ -36,7 +36,7 @@ private:
     struct Entry {
         WNDPROC Procedure;
         bool Live;
-        bool Forgotten;   // the procedure object is gone: its address may be reused
+        bool Forgotten; // the procedure object is gone: its address may be reused
     };
     static constexpr size_t kNone = static_cast<size_t>(-1);
 

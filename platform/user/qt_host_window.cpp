@@ -61,8 +61,8 @@ private:
 } // namespace
 
 HostWindow::HostWindow(HWND hwnd)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FHandle(hwnd),
-      FClientArea(new QWidget(this)), FOverlay(new NonClientLayer(hwnd, this)) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FHandle(hwnd), FClientArea(new QWidget(this)),
+      FOverlay(new NonClientLayer(hwnd, this)) {
     setMouseTracking(true);
     FClientArea->setMouseTracking(true);
     // The client area is transparent: the host paints the whole background, so every
@@ -148,8 +148,7 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         return PointerMoved(mouse->globalPosition().toPoint(), mouse->buttons());
     }
-    case QEvent::MouseButtonRelease:
-        return PointerReleased(static_cast<QMouseEvent*>(event)->button());
+    case QEvent::MouseButtonRelease: return PointerReleased(static_cast<QMouseEvent*>(event)->button());
     default: return false;
     }
 }
@@ -165,8 +164,8 @@ LRESULT HostWindow::HitTest(const QPoint& global) {
         std::shared_ptr<user_detail::WindowRecord> window;
         ~Reset() { window->InHitTest = false; }
     } reset{window};
-    FLastHit = user_detail::SendFromHost(FHandle, WM_NCHITTEST, 0, MakeLParam(global.x(), global.y()),
-                                         HTNOWHERE);
+    FLastHit =
+        user_detail::SendFromHost(FHandle, WM_NCHITTEST, 0, MakeLParam(global.x(), global.y()), HTNOWHERE);
     return FLastHit;
 }
 
@@ -187,8 +186,14 @@ bool HostWindow::PointerPressed(const QPoint& global, Qt::MouseButton button) {
             }
         }
         return true;
-    case HTLEFT: case HTRIGHT: case HTTOP: case HTBOTTOM:
-    case HTTOPLEFT: case HTTOPRIGHT: case HTBOTTOMLEFT: case HTBOTTOMRIGHT: {
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTBOTTOM:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT: {
         if (button != Qt::LeftButton || !windowHandle()) return true;
         Qt::Edges edges;
         if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) edges |= Qt::LeftEdge;
@@ -198,7 +203,7 @@ bool HostWindow::PointerPressed(const QPoint& global, Qt::MouseButton button) {
         windowHandle()->startSystemResize(edges);
         return true;
     }
-    default: return true;   // HTNOWHERE, HTBORDER, ...: nothing happens
+    default: return true; // HTNOWHERE, HTBORDER, ...: nothing happens
     }
 }
 

@@ -57,7 +57,8 @@ COLORREF GetSysColor(int index) {
         if (c.Index != index) continue;
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return c.Classic;
         const QColor q = QGuiApplication::palette().color(c.Group, c.Role);
-        return RGB(static_cast<uint8_t>(q.red()), static_cast<uint8_t>(q.green()), static_cast<uint8_t>(q.blue()));
+        return RGB(static_cast<uint8_t>(q.red()), static_cast<uint8_t>(q.green()),
+                   static_cast<uint8_t>(q.blue()));
     }
     return 0;
 }

@@ -23,7 +23,7 @@ HWND CreateWindowEx(const WindowCreateInfo& info, WNDPROC procedure) {
     }
     user_detail::AddWindow(window);
     if (!info.Parent && QApplication::instance()) {
-        window->Host = new HostWindow(window->Handle);   // owned by Qt; deleted by DestroyWindow
+        window->Host = new HostWindow(window->Handle); // owned by Qt; deleted by DestroyWindow
         window->Host->setGeometry(ToQRect(window->Bounds));
         window->Host->LayoutFrame();
     }
@@ -42,7 +42,7 @@ BOOL DestroyWindow(HWND hwnd) {
         window->Host->deleteLater();
         window->Host = nullptr;
     }
-    window->Widget = nullptr;   // a child's widget belongs to its control
+    window->Widget = nullptr; // a child's widget belongs to its control
     return TRUE;
 }
 
@@ -102,14 +102,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_NCACTIVATE:
         // Only a caption shows whether the window is active.
-        if (window->Host && GetFrameMetrics(window->Style, window->ExStyle).Caption > 0) window->Host->update();
+        if (window->Host && GetFrameMetrics(window->Style, window->ExStyle).Caption > 0)
+            window->Host->update();
         return TRUE;
     default: return 0;
     }
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto window = FindWindow(hwnd);   // held: the window may be destroyed meanwhile
+    auto window = FindWindow(hwnd); // held: the window may be destroyed meanwhile
     if (!window) return 0;
     return window->Chain.Dispatch(hwnd, msg, wParam, lParam);
 }

@@ -50,8 +50,8 @@ struct WindowCreateInfo {
     // Outer bounds: screen coordinates for a top-level window, the parent's client
     // coordinates for a child window.
     int32_t X = 0, Y = 0, Width = 0, Height = 0;
-    HWND Parent = nullptr;   // nullptr: a top-level window (a frameless Qt window)
-    COLORREF Color = SystemColorRef(COLOR_BTNFACE);   // plain or system (user/system_colors.h)
+    HWND Parent = nullptr;                          // nullptr: a top-level window (a frameless Qt window)
+    COLORREF Color = SystemColorRef(COLOR_BTNFACE); // plain or system (user/system_colors.h)
 };
 
 // Makes a window whose chain starts with procedure (not owned: the caller keeps it alive

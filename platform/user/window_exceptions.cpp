@@ -15,9 +15,7 @@ WindowExceptionHandler& Handler() {
 
 } // namespace
 
-void SetWindowExceptionHandler(WindowExceptionHandler handler) {
-    Handler() = std::move(handler);
-}
+void SetWindowExceptionHandler(WindowExceptionHandler handler) { Handler() = std::move(handler); }
 
 void HandleWindowException(std::exception_ptr error) noexcept {
     try {

@@ -9,8 +9,10 @@ BOOL InvalidateWindow(HWND hwnd) {
     auto window = FindWindow(hwnd);
     if (!window) return FALSE;
     window->PaintMessagesPending = true;
-    if (window->Host) window->Host->update();
-    else if (window->Widget) window->Widget->update();
+    if (window->Host)
+        window->Host->update();
+    else if (window->Widget)
+        window->Widget->update();
     return TRUE;
 }
 

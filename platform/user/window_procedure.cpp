@@ -19,7 +19,7 @@ public:
         : FMethod(std::make_shared<std::function<void(TMessage&)>>(std::move(method))) {}
 
     LRESULT Call(HWND, UINT msg, WPARAM wParam, LPARAM lParam) override {
-        auto method = FMethod;   // keeps the method alive if the stub is freed meanwhile
+        auto method = FMethod; // keeps the method alive if the stub is freed meanwhile
         TMessage message{msg, wParam, lParam, 0};
         (*method)(message);
         return message.Result;
@@ -53,9 +53,7 @@ WindowProcedure::~WindowProcedure() {
     user_detail::ForgetProcedure(this);
 }
 
-bool IsWindowProcedure(WNDPROC procedure) {
-    return procedure && LiveProcedures().contains(procedure);
-}
+bool IsWindowProcedure(WNDPROC procedure) { return procedure && LiveProcedures().contains(procedure); }
 
 WindowProcedurePtr MakeObjectInstance(std::function<void(TMessage&)> method) {
     return std::make_unique<ObjectInstance>(std::move(method));

@@ -10,7 +10,7 @@ using user_detail::FindWindow;
 int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     auto window = FindWindow(hwnd);
     if (!window) {
-        if (rgn) DeleteObject(rgn);   // ownership passed with the call
+        if (rgn) DeleteObject(rgn); // ownership passed with the call
         return 0;
     }
     if (window->Region) DeleteObject(window->Region);

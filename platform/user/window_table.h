@@ -22,7 +22,7 @@ namespace user_detail {
 struct OverlayFill {
     QRegion Region;
     COLORREF Color = 0;
-    int Hatch = -1;   // HS_*, or -1 for a solid brush
+    int Hatch = -1; // HS_*, or -1 for a solid brush
     int BkMode = OPAQUE;
     bool operator==(const OverlayFill&) const = default;
 };
@@ -38,7 +38,7 @@ struct WindowRecord {
     uint32_t Style = 0;
     uint32_t ExStyle = 0;
     std::string Text;
-    RECT Bounds{0, 0, 0, 0};   // outer; screen (top-level) or parent client coordinates
+    RECT Bounds{0, 0, 0, 0}; // outer; screen (top-level) or parent client coordinates
     HWND Parent = nullptr;
     COLORREF Color = 0;
     bool Visible = false;

@@ -18,8 +18,8 @@ struct TApplication::QtState {
     int DefaultArgc = 1;
     char DefaultName[8] = "vextal";
     char* DefaultArgv[2] = {DefaultName, nullptr};
-    std::unique_ptr<QApplication> App;   // only when we made it
-    QEventLoop* Loop = nullptr;          // the loop Run is in, if any
+    std::unique_ptr<QApplication> App; // only when we made it
+    QEventLoop* Loop = nullptr;        // the loop Run is in, if any
     bool Finalized = false;
 };
 
@@ -85,8 +85,7 @@ void TApplication::SetTitle(const std::string& value) {
 
 void TApplication::ApplyTitle() {
     if (!FMainForm || !FMainForm->HandleAllocated() || FTitle.empty()) return;
-    if (QWidget* window = WindowWidget(FMainForm->Handle()))
-        window->setWindowTitle(PlainWindowTitle(FTitle));
+    if (QWidget* window = WindowWidget(FMainForm->Handle())) window->setWindowTitle(PlainWindowTitle(FTitle));
 }
 
 void TApplication::Terminate() {

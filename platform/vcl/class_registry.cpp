@@ -25,7 +25,8 @@ const TPropertyInfo* TClassInfo::FindProperty(const std::string& path) const {
 }
 
 std::vector<const TPropertyInfo*> TClassInfo::AllProperties() const {
-    std::vector<const TPropertyInfo*> all = Parent ? Parent->AllProperties() : std::vector<const TPropertyInfo*>{};
+    std::vector<const TPropertyInfo*> all =
+        Parent ? Parent->AllProperties() : std::vector<const TPropertyInfo*>{};
     for (const TPropertyInfo& p : FProperties) all.push_back(&p);
     return all;
 }
@@ -43,8 +44,7 @@ const TClassInfo* TClassRegistry::Find(const std::string& name) const {
 TClassInfo& TClassRegistry::Add(const std::string& name, const std::string& parent,
                                 std::function<TComponent*(TComponent*)> create) {
     const TClassInfo* parentInfo = parent.empty() ? nullptr : Find(parent);
-    if (!parent.empty() && !parentInfo)
-        throw EComponentError("Class " + parent + " is not registered");
+    if (!parent.empty() && !parentInfo) throw EComponentError("Class " + parent + " is not registered");
     auto info = std::make_unique<TClassInfo>();
     info->Name = name;
     info->Parent = parentInfo;

@@ -33,7 +33,7 @@ class TFormReadContext {
 public:
     virtual ~TFormReadContext() = default;
     virtual int32_t Integer(const FormValue& value) = 0;
-    virtual bool Boolean(const FormValue& value) = 0;      // True / False
+    virtual bool Boolean(const FormValue& value) = 0; // True / False
     virtual std::string String(const FormValue& value) = 0;
     virtual std::string Ident(const FormValue& value) = 0;
     virtual std::vector<std::string> Set(const FormValue& value) = 0;
@@ -68,7 +68,7 @@ struct TPropertyInfo {
 class TClassInfo {
 public:
     std::string Name;
-    const TClassInfo* Parent = nullptr; // whose properties this class inherits
+    const TClassInfo* Parent = nullptr;                   // whose properties this class inherits
     std::function<TComponent*(TComponent* owner)> Create; // empty: not made by the reader
 
     TClassInfo& Property(std::string path, TPropertySetter set, TPropertyGetter get = {});

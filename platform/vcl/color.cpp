@@ -40,11 +40,16 @@ constexpr NamedColor kColors[] = {
     {"clGradientInactiveCaption", SystemColorRef(COLOR_GRADIENTINACTIVECAPTION)},
     {"clMenuHighlight", SystemColorRef(COLOR_MENUHILIGHT)},
     {"clMenuBar", SystemColorRef(COLOR_MENUBAR)},
-    {"clBlack", RGB(0, 0, 0)},            {"clWhite", RGB(0xFF, 0xFF, 0xFF)},
-    {"clRed", RGB(0xFF, 0, 0)},           {"clGreen", RGB(0, 0x80, 0)},
-    {"clBlue", RGB(0, 0, 0xFF)},          {"clYellow", RGB(0xFF, 0xFF, 0)},
-    {"clGray", RGB(0x80, 0x80, 0x80)},    {"clSilver", RGB(0xC0, 0xC0, 0xC0)},
-    {"clNavy", RGB(0, 0, 0x80)},          {"clMaroon", RGB(0x80, 0, 0)},
+    {"clBlack", RGB(0, 0, 0)},
+    {"clWhite", RGB(0xFF, 0xFF, 0xFF)},
+    {"clRed", RGB(0xFF, 0, 0)},
+    {"clGreen", RGB(0, 0x80, 0)},
+    {"clBlue", RGB(0, 0, 0xFF)},
+    {"clYellow", RGB(0xFF, 0xFF, 0)},
+    {"clGray", RGB(0x80, 0x80, 0x80)},
+    {"clSilver", RGB(0xC0, 0xC0, 0xC0)},
+    {"clNavy", RGB(0, 0, 0x80)},
+    {"clMaroon", RGB(0x80, 0, 0)},
 };
 
 } // namespace

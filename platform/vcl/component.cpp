@@ -91,8 +91,7 @@ void TComponent::Loaded() { FComponentState &= ~csLoading; }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
     // Last first, as the platform does; a handler may not add or remove components.
-    for (size_t i = FComponents.size(); i-- > 0;)
-        FComponents[i]->Notification(component, operation);
+    for (size_t i = FComponents.size(); i-- > 0;) FComponents[i]->Notification(component, operation);
 }
 
 void TComponent::InsertComponent(TComponent* component) {

@@ -115,7 +115,9 @@ T* Create(TComponent* owner, Args&&... args) {
 
 // Owns a component that has no owner (a top-level form in a test, the application).
 struct FreeComponent {
-    void operator()(TComponent* c) const { if (c) c->Free(); }
+    void operator()(TComponent* c) const {
+        if (c) c->Free();
+    }
 };
 template <class T>
 using ComponentPtr = std::unique_ptr<T, FreeComponent>;

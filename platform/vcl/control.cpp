@@ -9,7 +9,7 @@
 #include "vcl/exception.h"
 
 struct TControl::WidgetHolder {
-    QPointer<QWidget> Widget;   // null once Qt deleted it with its parent's window
+    QPointer<QWidget> Widget; // null once Qt deleted it with its parent's window
 };
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FWidget(std::make_unique<WidgetHolder>()) {}
@@ -65,7 +65,8 @@ void TControl::CreateWidgetIfPossible() {
 }
 
 void TControl::UpdateWidgetGeometry() {
-    if (QWidget* widget = Widget()) widget->setGeometry(FLeft, FTop, std::max(FWidth, 0), std::max(FHeight, 0));
+    if (QWidget* widget = Widget())
+        widget->setGeometry(FLeft, FTop, std::max(FWidth, 0), std::max(FHeight, 0));
 }
 
 RECT TControl::BoundsRect() const { return RECT{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }

@@ -25,7 +25,8 @@ void TEdit::SetReadOnly(bool value) {
 QWidget* TEdit::CreateWidget(QWidget* area) {
     auto* edit = new QLineEdit(area); // owned by the area (Qt parent), released by TControl
     // The user's edits are the text: keep FText current for when the widget goes.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& t) { FText = t.toStdString(); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [this](const QString& t) { FText = t.toStdString(); });
     return edit;
 }
 

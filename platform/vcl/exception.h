@@ -61,8 +61,7 @@ public:
 // or one of the platform's own I/O codes (103: file not open).
 class EInOutError : public Exception {
 public:
-    EInOutError(std::string message, int errorCode)
-        : Exception(std::move(message)), ErrorCode(errorCode) {}
+    EInOutError(std::string message, int errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
     const char* ClassName() const noexcept override { return "EInOutError"; }
     int ErrorCode;
 };

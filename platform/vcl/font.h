@@ -20,12 +20,12 @@ enum : unsigned { fsBold = 1u << 0, fsItalic = 1u << 1, fsUnderline = 1u << 2, f
 
 struct TFont {
     std::string Name = "MS Sans Serif";
-    int Height = -11;                      // pixels at 96 PPI; negative: character height
-    COLORREF Color = SystemColorRef(COLOR_WINDOWTEXT);   // clWindowText
+    int Height = -11;                                  // pixels at 96 PPI; negative: character height
+    COLORREF Color = SystemColorRef(COLOR_WINDOWTEXT); // clWindowText
     unsigned Style = 0;
-    int Charset = 1;                        // DEFAULT_CHARSET
+    int Charset = 1; // DEFAULT_CHARSET
 
-    int Size() const;                       // points
+    int Size() const; // points
     bool operator==(const TFont&) const = default;
 };
 

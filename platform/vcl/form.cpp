@@ -230,7 +230,7 @@ bool TForm::CloseQuery() {
 }
 
 void TForm::Close() {
-    if (FClosing) return;   // a handler that closes again
+    if (FClosing) return; // a handler that closes again
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
@@ -264,7 +264,7 @@ void TForm::WndProc(TMessage& message) {
         message.Result = 0;
         return;
     case CM_RELEASE:
-        Free();   // the window layer keeps the running dispatch's records alive
+        Free(); // the window layer keeps the running dispatch's records alive
         return;
     default: DefaultHandler(message);
     }

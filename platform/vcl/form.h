@@ -35,7 +35,7 @@ struct TCreateParams {
     std::string Caption;
     uint32_t Style = 0;
     uint32_t ExStyle = 0;
-    int X = 0, Y = 0, Width = 0, Height = 0;   // outer bounds, screen coordinates
+    int X = 0, Y = 0, Width = 0, Height = 0; // outer bounds, screen coordinates
     HWND WndParent = nullptr;
 };
 

@@ -178,7 +178,8 @@ private:
                 value += ParseEscape();
                 continue;
             }
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) Fail("Unescaped control character in string");
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                Fail("Unescaped control character in string");
             value += c;
         }
     }
@@ -294,7 +295,9 @@ private:
         return ident;
     }
 
-    [[noreturn]] void FailAt(const std::string& message, int line) const { ThrowFormFileError(message, line); }
+    [[noreturn]] void FailAt(const std::string& message, int line) const {
+        ThrowFormFileError(message, line);
+    }
     [[noreturn]] void Fail(const std::string& message) const { FailAt(message, line_); }
 
     std::string_view text_;

@@ -55,8 +55,8 @@ struct FormValue {
     enum class Kind { Integer, String, Ident, Set, Binary, Resource };
     Kind kind = Kind::Integer;
     int32_t integer = 0;
-    std::string text;                // String, Ident, Resource (its name)
-    std::vector<std::string> items;  // Set, in file order
+    std::string text;                 // String, Ident, Resource (its name)
+    std::vector<std::string> items;   // Set, in file order
     std::vector<unsigned char> bytes; // Binary
 
     static FormValue Integer(int32_t value);
@@ -72,10 +72,8 @@ struct FormValue {
 struct FormProperty {
     std::string path; // "Caption", "Font.Name"
     FormValue value;
-    int line = 0;     // where it was read; 0 for a property made in memory
-    bool operator==(const FormProperty& other) const {
-        return path == other.path && value == other.value;
-    }
+    int line = 0; // where it was read; 0 for a property made in memory
+    bool operator==(const FormProperty& other) const { return path == other.path && value == other.value; }
 };
 
 struct FormObject {
@@ -88,8 +86,8 @@ struct FormObject {
     // The property with this path (compared ignoring ASCII case); nullptr if none.
     const FormProperty* Find(std::string_view path) const;
     bool operator==(const FormObject& other) const {
-        return name == other.name && className == other.className &&
-               properties == other.properties && children == other.children;
+        return name == other.name && className == other.className && properties == other.properties &&
+               children == other.children;
     }
 };
 

@@ -68,7 +68,8 @@ private:
 
 class FormReader {
 public:
-    FormReader(TForm& form, const TClassRegistry& registry, TPublished& published, const TResourceLoader& resources)
+    FormReader(TForm& form, const TClassRegistry& registry, TPublished& published,
+               const TResourceLoader& resources)
         : form_(form), registry_(registry), published_(published), context_(form, published, resources) {}
 
     void Read(const FormObject& root) {
@@ -94,7 +95,8 @@ private:
     // its object in the file.
     void ReadComponent(const FormObject& object, TWinControl* parent) {
         const TClassInfo* info = registry_.Find(object.className);
-        if (!info || !info->Create) ThrowFormFileError("Class " + object.className + " not found", object.line);
+        if (!info || !info->Create)
+            ThrowFormFileError("Class " + object.className + " not found", object.line);
         TComponent* component = info->Create(&form_);
         component->SetLoading(true);
         made_.push_back(component);
@@ -112,7 +114,8 @@ private:
         for (const FormProperty& property : object.properties) {
             const TPropertyInfo* p = info.FindProperty(property.path);
             if (!p || !p->Set)
-                ThrowFormFileError("Property " + property.path + " does not exist in " + info.Name, property.line);
+                ThrowFormFileError("Property " + property.path + " does not exist in " + info.Name,
+                                   property.line);
             context_.Begin(component, property);
             p->Set(component, property.value, context_);
         }

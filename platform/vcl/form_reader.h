@@ -33,8 +33,8 @@ class TForm;
 // The bytes of the resource name (a form file's "@name" value); nullopt if unknown.
 using TResourceLoader = std::function<std::optional<std::vector<unsigned char>>(const std::string& name)>;
 
-void ReadForm(TForm& form, const FormObject& root, const TClassRegistry& registry,
-              TPublished& published, const TResourceLoader& resources = {});
+void ReadForm(TForm& form, const FormObject& root, const TClassRegistry& registry, TPublished& published,
+              const TResourceLoader& resources = {});
 // Parses text (ParseFormFile) and reads it.
-void ReadForm(TForm& form, std::string_view text, const TClassRegistry& registry,
-              TPublished& published, const TResourceLoader& resources = {});
+void ReadForm(TForm& form, std::string_view text, const TClassRegistry& registry, TPublished& published,
+              const TResourceLoader& resources = {});

@@ -22,7 +22,8 @@ void TLabel::AdjustSize() {
     QWidget* w = Widget();
     if (!FAutoSize || !w) return;
     const QSize size = w->sizeHint();
-    if (size.width() != Width() || size.height() != Height()) SetBounds(Left(), Top(), size.width(), size.height());
+    if (size.width() != Width() || size.height() != Height())
+        SetBounds(Left(), Top(), size.width(), size.height());
 }
 
 QWidget* TLabel::CreateWidget(QWidget* area) {

@@ -34,21 +34,20 @@ void QtMessageBoxPresenter::Show(const TMessageBoxRequest& request) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QMessageBox box;
     box.setWindowTitle(PlainWindowTitle(request.Caption));
-    box.setTextFormat(Qt::PlainText);   // messages quote names, paths and servers' words
+    box.setTextFormat(Qt::PlainText); // messages quote names, paths and servers' words
     box.setText(QString::fromStdString(request.Text));
     box.setIcon(ToQtIcon(request.Icon));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.adjustSize();
-    CentreOnScreen(box);   // now and again when shown: the box settles its size then
+    CentreOnScreen(box); // now and again when shown: the box settles its size then
     box.exec();
 }
 
 MessageBoxPresenter& CurrentMessageBoxPresenter() { return *Installed(); }
 
-MessageBoxPresenterGuard::MessageBoxPresenterGuard(MessageBoxPresenter& presenter)
-    : FPrevious(Installed()) {
+MessageBoxPresenterGuard::MessageBoxPresenterGuard(MessageBoxPresenter& presenter) : FPrevious(Installed()) {
     Installed() = &presenter;
 }
 

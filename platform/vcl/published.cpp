@@ -20,7 +20,8 @@ const TNotifyEvent* TPublished::FindMethod(const std::string& name) const {
     return nullptr;
 }
 
-void TPublished::RecordBinding(const TComponent* component, const std::string& path, const std::string& method) {
+void TPublished::RecordBinding(const TComponent* component, const std::string& path,
+                               const std::string& method) {
     for (Binding& b : FBindings)
         if (b.Component == component && SameText(b.Path, path)) {
             b.Method = method;

@@ -1,8 +1,8 @@
 #include "screen_centre.h"
 
 #include <QEvent>
-#include <QMetaObject>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
 

@@ -17,9 +17,13 @@ using Value = std::optional<FormValue>;
 
 // Typed shorthands: C is the component class, the getter answers nullopt at the default.
 template <class C>
-void IntegerProperty(TClassInfo& info, const char* path, int (C::*get)() const, void (C::*set)(int), int def) {
+void IntegerProperty(TClassInfo& info, const char* path, int (C::*get)() const, void (C::*set)(int),
+                     int def) {
     info.Property(
-        path, [set](TComponent& c, const FormValue& v, TFormReadContext& r) { (static_cast<C&>(c).*set)(r.Integer(v)); },
+        path,
+        [set](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            (static_cast<C&>(c).*set)(r.Integer(v));
+        },
         [get, def](const TComponent& c, const TFormWriteContext&) -> Value {
             const int value = (static_cast<const C&>(c).*get)();
             return value == def ? Value() : FormValue::Integer(value);
@@ -27,9 +31,13 @@ void IntegerProperty(TClassInfo& info, const char* path, int (C::*get)() const, 
 }
 
 template <class C>
-void BooleanProperty(TClassInfo& info, const char* path, bool (C::*get)() const, void (C::*set)(bool), bool def) {
+void BooleanProperty(TClassInfo& info, const char* path, bool (C::*get)() const, void (C::*set)(bool),
+                     bool def) {
     info.Property(
-        path, [set](TComponent& c, const FormValue& v, TFormReadContext& r) { (static_cast<C&>(c).*set)(r.Boolean(v)); },
+        path,
+        [set](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            (static_cast<C&>(c).*set)(r.Boolean(v));
+        },
         [get, def](const TComponent& c, const TFormWriteContext&) -> Value {
             const bool value = (static_cast<const C&>(c).*get)();
             return value == def ? Value() : FormValue::Ident(value ? "True" : "False");
@@ -39,7 +47,10 @@ void BooleanProperty(TClassInfo& info, const char* path, bool (C::*get)() const,
 template <class C, class Getter>
 void StringProperty(TClassInfo& info, const char* path, Getter get, void (C::*set)(const std::string&)) {
     info.Property(
-        path, [set](TComponent& c, const FormValue& v, TFormReadContext& r) { (static_cast<C&>(c).*set)(r.String(v)); },
+        path,
+        [set](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            (static_cast<C&>(c).*set)(r.String(v));
+        },
         [get](const TComponent& c, const TFormWriteContext&) -> Value {
             std::string value = (static_cast<const C&>(c).*get)();
             return value.empty() ? Value() : FormValue::String(std::move(value));
@@ -52,7 +63,8 @@ struct FlagName {
     unsigned flag;
 };
 
-unsigned FlagsFrom(const std::vector<std::string>& items, std::span<const FlagName> names, TFormReadContext& r) {
+unsigned FlagsFrom(const std::vector<std::string>& items, std::span<const FlagName> names,
+                   TFormReadContext& r) {
     unsigned flags = 0;
     for (const std::string& item : items) {
         bool known = false;
@@ -178,7 +190,9 @@ void RegisterControls(TClassRegistry& registry) {
     IntegerProperty<TControl>(control, "Height", &TControl::Height, &TControl::SetHeight, 0);
     control.Property(
         "Visible",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) { static_cast<TControl&>(c).SetVisible(r.Boolean(v)); },
+        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            static_cast<TControl&>(c).SetVisible(r.Boolean(v));
+        },
         [](const TComponent& c, const TFormWriteContext&) -> Value {
             return static_cast<const TControl&>(c).Visible() ? Value() : FormValue::Ident("False");
         });
@@ -218,14 +232,17 @@ void RegisterControls(TClassRegistry& registry) {
 
     TClassInfo& button = registry.RegisterClass<TBitBtn>("TBitBtn", "TStdControl");
     StringProperty<TBitBtn>(button, "Caption", &TBitBtn::Caption, &TBitBtn::SetCaption);
-    button.Event("OnClick", [](TComponent& c, TNotifyEvent e) { static_cast<TBitBtn&>(c).OnClick = std::move(e); });
+    button.Event("OnClick",
+                 [](TComponent& c, TNotifyEvent e) { static_cast<TBitBtn&>(c).OnClick = std::move(e); });
 }
 
-constexpr FlagName kBorderIcons[] = {
-    {"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}, {"biHelp", biHelp}};
-constexpr FlagName kBorderStyles[] = {{"bsNone", bsNone},           {"bsSingle", bsSingle},
-                                      {"bsSizeable", bsSizeable},   {"bsDialog", bsDialog},
-                                      {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+constexpr FlagName kBorderIcons[] = {{"biSystemMenu", biSystemMenu},
+                                     {"biMinimize", biMinimize},
+                                     {"biMaximize", biMaximize},
+                                     {"biHelp", biHelp}};
+constexpr FlagName kBorderStyles[] = {
+    {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
 
 void RegisterForm(TClassRegistry& registry) {
     // The defaults are those of a new form (which makes no window).
@@ -234,8 +251,10 @@ void RegisterForm(TClassRegistry& registry) {
     TClassInfo& form = registry.RegisterAbstract("TForm", "TComponent");
     IntegerProperty<TControl>(form, "Left", &TControl::Left, &TControl::SetLeft, blank->Left());
     IntegerProperty<TControl>(form, "Top", &TControl::Top, &TControl::SetTop, blank->Top());
-    IntegerProperty<TForm>(form, "ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight, blank->ClientHeight());
-    IntegerProperty<TForm>(form, "ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth, blank->ClientWidth());
+    IntegerProperty<TForm>(form, "ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight,
+                           blank->ClientHeight());
+    IntegerProperty<TForm>(form, "ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth,
+                           blank->ClientWidth());
     const unsigned defaultIcons = blank->BorderIcons();
     const TFormBorderStyle defaultStyle = blank->BorderStyle();
     const COLORREF defaultColor = blank->Color();
@@ -253,7 +272,8 @@ void RegisterForm(TClassRegistry& registry) {
         [](TComponent& c, const FormValue& v, TFormReadContext& r) {
             const std::string name = r.Ident(v);
             for (const FlagName& s : kBorderStyles)
-                if (SameText(name, s.name)) return static_cast<TForm&>(c).SetBorderStyle(TFormBorderStyle(s.flag));
+                if (SameText(name, s.name))
+                    return static_cast<TForm&>(c).SetBorderStyle(TFormBorderStyle(s.flag));
             r.Invalid();
         },
         [defaultStyle](const TComponent& c, const TFormWriteContext&) -> Value {
@@ -266,7 +286,9 @@ void RegisterForm(TClassRegistry& registry) {
     StringProperty<TForm>(form, "Caption", &TForm::Caption, &TForm::SetCaption);
     form.Property(
         "Color",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) { static_cast<TForm&>(c).SetColor(ColorFrom(v, r)); },
+        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            static_cast<TForm&>(c).SetColor(ColorFrom(v, r));
+        },
         [defaultColor](const TComponent& c, const TFormWriteContext&) -> Value {
             const COLORREF color = static_cast<const TForm&>(c).Color();
             return color == defaultColor ? Value() : ColorValue(color);
@@ -277,21 +299,26 @@ void RegisterForm(TClassRegistry& registry) {
         if (r.Integer(v) != 96) r.Invalid();
     });
     form.Property("TextHeight", [](TComponent&, const FormValue& v, TFormReadContext& r) { r.Integer(v); });
-    form.Event("OnCreate", [](TComponent& c, TNotifyEvent e) { static_cast<TForm&>(c).OnCreate = std::move(e); });
+    form.Event("OnCreate",
+               [](TComponent& c, TNotifyEvent e) { static_cast<TForm&>(c).OnCreate = std::move(e); });
     form.Event("OnShow", [](TComponent& c, TNotifyEvent e) { static_cast<TForm&>(c).OnShow = std::move(e); });
     form.Event("OnHide", [](TComponent& c, TNotifyEvent e) { static_cast<TForm&>(c).OnHide = std::move(e); });
-    form.Event("OnDestroy", [](TComponent& c, TNotifyEvent e) { static_cast<TForm&>(c).OnDestroy = std::move(e); });
+    form.Event("OnDestroy",
+               [](TComponent& c, TNotifyEvent e) { static_cast<TForm&>(c).OnDestroy = std::move(e); });
 }
 
-constexpr FlagName kOpenOptions[] = {
-    {"ofAllowMultiSelect", ofAllowMultiSelect}, {"ofFileMustExist", ofFileMustExist}, {"ofEnableSizing", ofEnableSizing}};
+constexpr FlagName kOpenOptions[] = {{"ofAllowMultiSelect", ofAllowMultiSelect},
+                                     {"ofFileMustExist", ofFileMustExist},
+                                     {"ofEnableSizing", ofEnableSizing}};
 
 void RegisterDialogs(TClassRegistry& registry) {
     TClassInfo& dialog = registry.RegisterClass<TOpenDialog>("TOpenDialog", "TComponent");
     auto text = [](std::string TOpenDialog::*field, const char* path, TClassInfo& info) {
         info.Property(
             path,
-            [field](TComponent& c, const FormValue& v, TFormReadContext& r) { static_cast<TOpenDialog&>(c).*field = r.String(v); },
+            [field](TComponent& c, const FormValue& v, TFormReadContext& r) {
+                static_cast<TOpenDialog&>(c).*field = r.String(v);
+            },
             [field](const TComponent& c, const TFormWriteContext&) -> Value {
                 const std::string& s = static_cast<const TOpenDialog&>(c).*field;
                 return s.empty() ? Value() : FormValue::String(s);
@@ -300,7 +327,9 @@ void RegisterDialogs(TClassRegistry& registry) {
     text(&TOpenDialog::Filter, "Filter", dialog);
     dialog.Property(
         "FilterIndex",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) { static_cast<TOpenDialog&>(c).FilterIndex = r.Integer(v); },
+        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            static_cast<TOpenDialog&>(c).FilterIndex = r.Integer(v);
+        },
         [](const TComponent& c, const TFormWriteContext&) -> Value {
             const int index = static_cast<const TOpenDialog&>(c).FilterIndex;
             return index == 1 ? Value() : FormValue::Integer(index);

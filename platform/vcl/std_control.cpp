@@ -38,8 +38,7 @@ void TStdControl::WidgetCreated() {
 }
 
 void TStdControl::ApplyHint() {
-    if (QWidget* w = Widget())
-        w->setToolTip(!FParentShowHint && FShowHint ? PlainToolTip(FHint) : QString());
+    if (QWidget* w = Widget()) w->setToolTip(!FParentShowHint && FShowHint ? PlainToolTip(FHint) : QString());
 }
 
 // Qt's focus chain follows creation order; rebuild it from TabOrder for the whole parent

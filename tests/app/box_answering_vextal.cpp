@@ -3,9 +3,9 @@
 // "<caption>|<text>", then its default button pressed, as a user pressing Return would.
 // So a script can start the program where start-up fails, offscreen or under valgrind,
 // and read how it ends.
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -15,7 +15,7 @@ namespace {
 
 // Runs as the Qt application is made (before any box can open).
 void AnswerBoxes() {
-    auto* timer = new QTimer(QCoreApplication::instance());   // the application owns it
+    auto* timer = new QTimer(QCoreApplication::instance()); // the application owns it
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

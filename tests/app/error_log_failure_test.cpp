@@ -37,7 +37,8 @@ std::optional<std::string> gCreationRaceTarget;
 const std::string kOtherInstancesRecord = "03/14/01 10:22:04:/other/instance.sql:Their report\r\n";
 } // namespace
 
-extern "C" int __real_open(const char* path, int flags, ...); // NOLINT(bugprone-reserved-identifier): the linker's name
+extern "C" int __real_open(const char* path, int flags,
+                           ...); // NOLINT(bugprone-reserved-identifier): the linker's name
 extern "C" int __wrap_open(const char* path, int flags, ...) { // NOLINT(bugprone-reserved-identifier)
     mode_t mode = 0;
     if (flags & O_CREAT) {
@@ -202,9 +203,9 @@ TEST_F(ErrorLogFailure, AReportThatDoesNotFitIsTakenBack) {
     enum Result { kOk, kNoError, kWrongCode, kTorn, kLeftOpen, kCannotMount = 77 };
     struct Case {
         const char* name;
-        int code; // the I/O error the report must raise
+        int code;                                            // the I/O error the report must raise
         std::function<bool(const std::string& place)> limit; // false: not possible here
-        size_t earlierBytes; // how much of the space earlier reports take
+        size_t earlierBytes;                                 // how much of the space earlier reports take
     };
     const Case cases[] = {
         {"file-size limit", EFBIG,
@@ -250,7 +251,8 @@ TEST_F(ErrorLogFailure, AReportThatDoesNotFitIsTakenBack) {
         });
         if (status == kCannotMount) {
             std::printf("[  SKIPPED ] %s: cannot set up the limit here (mounting needs root "
-                        "and mount namespaces)\n", c.name);
+                        "and mount namespaces)\n",
+                        c.name);
             continue;
         }
         EXPECT_EQ(status, kOk) << c.name << ": 1 no error raised, 2 wrong code, "
@@ -275,7 +277,7 @@ TEST_F(ErrorLogFailure, AnUnwritableLogSaysWhyAndCarriesTheReport) {
     const std::string denied = root ? "Operation not permitted" : "Permission denied";
     struct Case {
         const char* name;
-        std::string start; // the start directory
+        std::string start;                                 // the start directory
         std::function<bool(const std::string& log)> setUp; // false: not possible here
         std::string reason;
     };
@@ -313,8 +315,8 @@ TEST_F(ErrorLogFailure, AnUnwritableLogSaysWhyAndCarriesTheReport) {
         writable(c.start);
         EXPECT_EQ(raised.Code, kIoFileNotOpen) << c.name;
         EXPECT_EQ(raised.Message, "/sql/upd.sql: Message text\n\nThe error could not be written "
-                                  "to the log " + path + ": I/O error 103: File not open (" +
-                                      c.reason + ")")
+                                  "to the log " +
+                                      path + ": I/O error 103: File not open (" + c.reason + ")")
             << c.name;
         EXPECT_EQ(after, before) << c.name;
     }
@@ -331,7 +333,12 @@ TEST_F(ErrorLogFailure, ACtrlZInAReportIsWrittenVisibly) {
     };
     const Case cases[] = {
         {"in a message", "s", [] { throw Exception("echo \x1A end"); }, "s:echo ^Z end"},
-        {"in an engine entry", "s", [] { throw EngineError({{1, 2, "a\x1A\x1A" "b"}}); },
+        {"in an engine entry", "s",
+         [] {
+             throw EngineError({{1, 2,
+                                 "a\x1A\x1A"
+                                 "b"}});
+         },
          "s:0\\EC:1\\NE:2\\MSG:a^Z^Zb"},
         {"in the script name", "/sql/\x1A.sql", [] { throw Exception("m"); }, "/sql/^Z.sql:m"},
     };
@@ -345,8 +352,7 @@ TEST_F(ErrorLogFailure, ACtrlZInAReportIsWrittenVisibly) {
             WriteErrorLogFile(path, c.script, e, fixed);
         }
         WriteErrorLogFile(path, "next", Exception("report"), fixed);
-        EXPECT_EQ(ReadBytes(path), "03/14/01 10:22:05:" + c.line +
-                                       "\r\n03/14/01 10:22:06:next:report\r\n")
+        EXPECT_EQ(ReadBytes(path), "03/14/01 10:22:05:" + c.line + "\r\n03/14/01 10:22:06:next:report\r\n")
             << c.name;
     }
 }

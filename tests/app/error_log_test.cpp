@@ -36,8 +36,7 @@ TEST_F(ErrorLogTest, ThePathIsTheStartDirectoryJoinedPlainly) {
 TEST_F(ErrorLogTest, ANewLogHoldsExactlyTheLinesOfTheReport) {
     ASSERT_FALSE(Exists(log));
     WriteErrorLogFile(log, kScript,
-                      EngineError({{117, 0, "First entry text"}, {117, -904, "Second entry text"}}),
-                      clock);
+                      EngineError({{117, 0, "First entry text"}, {117, -904, "Second entry text"}}), clock);
     EXPECT_EQ(ReadBytes(log), "03/14/01 10:22:05:/sql/upd.sql:0\\EC:117\\NE:0\\MSG:First entry text\r\n"
                               "03/14/01 10:22:06:/sql/upd.sql:1\\EC:117\\NE:-904\\MSG:Second entry text\r\n");
 }

@@ -27,9 +27,9 @@ namespace {
 
 enum class Engine { Sqlite, Postgres };
 enum class Outcome {
-    Runs,      // executed as written: no log, no box
-    Fails,     // one log report naming the script, the warning, the next script ran
-    EndsRun,   // a load error: one report with no script name, the error box, nothing after ran
+    Runs,    // executed as written: no log, no box
+    Fails,   // one log report naming the script, the warning, the next script ran
+    EndsRun, // a load error: one report with no script name, the error box, nothing after ran
 };
 enum class Kind { Content, Fifo, Unreadable };
 
@@ -37,9 +37,9 @@ struct HostileCase {
     const char* Name;
     Engine Db;
     std::string FileName;
-    std::string Script;     // "@T" stands for the test table
+    std::string Script; // "@T" stands for the test table
     Outcome Result;
-    std::string Values;     // the table's values afterwards, ascending (the next script inserts 9)
+    std::string Values; // the table's values afterwards, ascending (the next script inserts 9)
     // Part of the report; "@P" stands for the script's path, "@N" for the offset of its
     // first NUL in the SQL text (the lines as loaded: CR LF read as LF).
     std::string Message;
@@ -116,7 +116,7 @@ public:
         if (seteuid(65534) != 0) throw std::runtime_error("seteuid(nobody) failed");
     }
     ~UnprivilegedRun() {
-        if (FRoot && seteuid(0) != 0) std::abort();   // the rest of the suite needs root back
+        if (FRoot && seteuid(0) != 0) std::abort(); // the rest of the suite needs root back
     }
     UnprivilegedRun(const UnprivilegedRun&) = delete;
     UnprivilegedRun& operator=(const UnprivilegedRun&) = delete;
@@ -148,8 +148,9 @@ protected:
     std::string Values() const {
         if (GetParam().Db == Engine::Postgres)
             return Psql("select coalesce(string_agg(v::text, ',' order by v), '') from " + Table);
-        return SqliteValue(DbTestSetup().SqlitePath,
-                           "select coalesce(group_concat(v, ','), '') from (select v from hostile order by v)");
+        return SqliteValue(
+            DbTestSetup().SqlitePath,
+            "select coalesce(group_concat(v, ','), '') from (select v from hostile order by v)");
     }
 
     std::string Table;
@@ -188,8 +189,8 @@ TEST_P(HostileScript, EndsAsExpected) {
         ASSERT_FALSE(watchdog->Finish()) << "the run blocked on the FIFO";
     }
 
-    const std::string message =
-        Replace(Replace(c.Message, "@P", path), "@N", std::to_string(Replace(script, "\r\n", "\n").find('\0')));
+    const std::string message = Replace(Replace(c.Message, "@P", path), "@N",
+                                        std::to_string(Replace(script, "\r\n", "\n").find('\0')));
     const std::vector<std::string> log = LogLines(LogPath());
     switch (c.Result) {
     case Outcome::Runs:
@@ -230,20 +231,22 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, HostileScript,
     testing::Values(
         HostileCase{"NulBetweenStatements", Engine::Sqlite, "nul.sql",
-                    "insert into @T values (101);" + kNul + "insert into @T values (102);",
-                    Outcome::Fails, "9", "The SQL text contains a NUL byte at offset @N (line 1)"},
+                    "insert into @T values (101);" + kNul + "insert into @T values (102);", Outcome::Fails,
+                    "9", "The SQL text contains a NUL byte at offset @N (line 1)"},
         HostileCase{"NulOnALaterLine", Engine::Sqlite, "nul2.sql",
                     "insert into @T values (101);\r\n-- x" + kNul + "\ninsert into @T values (102);",
                     Outcome::Fails, "9", "The SQL text contains a NUL byte at offset @N (line 2)"},
         HostileCase{"BinaryGarbage", Engine::Sqlite, "garbage.sql", BinaryGarbage(), Outcome::Fails, "9",
                     "The SQL text contains a NUL byte at offset @N"},
-        HostileCase{"NotUtf8IsSentAsWritten", Engine::Sqlite, "latin1.sql", kNotUtf8, Outcome::Runs, "3,9", ""},
-        HostileCase{"Empty", Engine::Sqlite, "empty.sql", "", Outcome::Fails, "9", "No SQL statement available"},
+        HostileCase{"NotUtf8IsSentAsWritten", Engine::Sqlite, "latin1.sql", kNotUtf8, Outcome::Runs, "3,9",
+                    ""},
+        HostileCase{"Empty", Engine::Sqlite, "empty.sql", "", Outcome::Fails, "9",
+                    "No SQL statement available"},
         HostileCase{"Large", Engine::Sqlite, "large.sql", LargeScript(100000), Outcome::Runs, "9,100001", ""},
         HostileCase{"Fifo", Engine::Sqlite, "fifo.sql", "", Outcome::EndsRun, "",
                     "Cannot open file \"@P\". Not a regular file", Kind::Fifo},
-        HostileCase{"Unreadable", Engine::Sqlite, "secret.sql", "insert into @T values (1)", Outcome::EndsRun, "",
-                    "Cannot open file \"@P\". Permission denied", Kind::Unreadable},
+        HostileCase{"Unreadable", Engine::Sqlite, "secret.sql", "insert into @T values (1)", Outcome::EndsRun,
+                    "", "Cannot open file \"@P\". Permission denied", Kind::Unreadable},
         HostileCase{"NameWithSpaces", Engine::Sqlite, "my  script .sql", "insert into @T values (1)",
                     Outcome::Runs, "1,9", ""},
         HostileCase{"NameWithSingleQuotes", Engine::Sqlite, "it's 'quoted'.sql", "insert into @T values (1)",
@@ -253,8 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NameWithLeadingDash", Engine::Sqlite, "-rf.sql", "insert into @T values (1)",
                     Outcome::Runs, "1,9", ""},
         HostileCase{"PgNulBetweenStatements", Engine::Postgres, "nul.sql",
-                    "insert into @T values (101);" + kNul + "insert into @T values (102);",
-                    Outcome::Fails, "9", "The SQL text contains a NUL byte at offset @N (line 1)"},
+                    "insert into @T values (101);" + kNul + "insert into @T values (102);", Outcome::Fails,
+                    "9", "The SQL text contains a NUL byte at offset @N (line 1)"},
         HostileCase{"PgNotUtf8", Engine::Postgres, "latin1.sql", kNotUtf8, Outcome::Fails, "9",
                     "invalid byte sequence for encoding \"UTF8\""}),
     CaseName);

@@ -55,7 +55,6 @@ private:
 
 [[maybe_unused]] testing::Environment* const kUi = testing::AddGlobalTestEnvironment(new UiEnvironment);
 
-
 std::string CurrentDirectory() {
     std::error_code error;
     return fs::current_path(error).string();
@@ -90,7 +89,7 @@ std::vector<std::string> LogLines(const std::string& path) {
 MainWindow::MainWindow() : PreviousDir(CurrentDirectory()) {
     char pattern[] = "/tmp/vextal-main-XXXXXX";
     Dir = mkdtemp(pattern);
-    Dir = fs::canonical(Dir).string();   // what getcwd reports
+    Dir = fs::canonical(Dir).string(); // what getcwd reports
     fs::current_path(Dir);
     Form.reset(Create<TForm1>(nullptr));
     Form->FormPlacement1->SetIniFileName(Dir + "/placement.ini");

@@ -42,7 +42,7 @@ protected:
     void Run();
 
     std::string PreviousDir;
-    std::string Dir;   // the start directory
+    std::string Dir; // the start directory
     BoxRecorder Recorder;
     MessageBoxPresenterGuard Guard{Recorder};
     ComponentPtr<TForm1> Form;

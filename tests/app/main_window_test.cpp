@@ -6,6 +6,7 @@
 
 #include "broken_engine.h"
 #include "db_test_setup.h"
+#include "form_region.h"
 #include "gdi/gdi.h"
 #include "main_window_fixture.h"
 #include "rx/bde_items.h"
@@ -18,15 +19,14 @@
 #include "vcl/image.h"
 #include "vcl/label.h"
 #include "vcl/open_dialog.h"
-#include "form_region.h"
 
 namespace {
 
 struct StoredControl {
     const char* Name;
     int Left, Top, Width, Height;
-    const char* Caption;   // a label's or button's caption; nullptr for the others
-    int TabOrder;          // -1 for non-windowed controls
+    const char* Caption; // a label's or button's caption; nullptr for the others
+    int TabOrder;        // -1 for non-windowed controls
     const char* Hint;
 };
 
@@ -45,10 +45,9 @@ const StoredControl kControls[] = {
 TEST_F(MainWindow, StoredLayoutMakesEveryComponentInOrder) {
     std::vector<std::string> names;
     for (int i = 0; i < Form->ComponentCount(); ++i) names.push_back(Form->Components(i)->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Label1", "Label2", "Image1", "Edit1", "StartBtn",
-                                               "CloseBtn", "DatabaseCombo", "SpeedBtn1", "SpeedBtn2",
-                                               "BDEItems", "OpenDialog1", "FormPlacement1",
-                                               "FormRegion1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Label1", "Label2", "Image1", "Edit1", "StartBtn", "CloseBtn",
+                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "BDEItems",
+                                               "OpenDialog1", "FormPlacement1", "FormRegion1"}));
 
     for (const StoredControl& expected : kControls) {
         SCOPED_TRACE(expected.Name);
@@ -102,7 +101,7 @@ TEST_F(MainWindow, StoredLayoutMakesEveryComponentInOrder) {
 
 TEST_F(MainWindow, FormCreateCapturesTheStartDirectoryOnce) {
     EXPECT_EQ(StartDir, Dir);
-    Form->FormCreate(nullptr);   // the start directory follows no later change
+    Form->FormCreate(nullptr); // the start directory follows no later change
     EXPECT_EQ(StartDir, Dir);
 }
 
@@ -119,15 +118,15 @@ TEST_F(MainWindow, WindowIsABorderedPopupWithRoundedCorners) {
     GetRgnBox(shape, &box);
     EXPECT_EQ(box, (RECT{0, 0, 360, 119}));
     for (auto [x, y] : {std::pair{0, 0}, {359, 0}, {0, 118}, {359, 118}})
-        EXPECT_FALSE(PtInRegion(shape, x, y)) << x << "," << y;   // corners cut
+        EXPECT_FALSE(PtInRegion(shape, x, y)) << x << "," << y; // corners cut
     for (auto [x, y] : {std::pair{180, 0}, {0, 60}, {359, 60}, {180, 118}, {3, 3}})
         EXPECT_TRUE(PtInRegion(shape, x, y)) << x << "," << y;
     DeleteObject(shape);
 }
 
 struct HitCase {
-    int Left, Top;   // where the window is
-    int Dx, Dy;      // the pointer, from the window's outer top-left corner
+    int Left, Top; // where the window is
+    int Dx, Dy;    // the pointer, from the window's outer top-left corner
     bool AboutBox;
 };
 
@@ -138,8 +137,7 @@ TEST_P(CornerHitTest, CornerOpensTheAboutBoxElsewhereDrags) {
     Form->SetLeft(c.Left);
     Form->SetTop(c.Top);
     ASSERT_EQ(Form->Left(), c.Left);
-    const LRESULT hit =
-        SendMessage(Form->Handle(), WM_NCHITTEST, 0, MakeLParam(c.Left + c.Dx, c.Top + c.Dy));
+    const LRESULT hit = SendMessage(Form->Handle(), WM_NCHITTEST, 0, MakeLParam(c.Left + c.Dx, c.Top + c.Dy));
     if (!c.AboutBox) {
         EXPECT_EQ(hit, HTCAPTION);
         EXPECT_TRUE(Recorder.Boxes.empty());
@@ -222,7 +220,7 @@ TEST_F(MainWindow, CancelledDialogKeepsTheNamesButRunsNothing) {
 
     const int components = Form->ComponentCount();
     Run();
-    EXPECT_EQ(Form->ComponentCount(), components);   // the run's query is gone again
+    EXPECT_EQ(Form->ComponentCount(), components); // the run's query is gone again
     EXPECT_TRUE(Recorder.Boxes.empty());
     EXPECT_FALSE(FileExists(LogPath()));
 }
@@ -244,13 +242,14 @@ TEST_F(MainWindow, ShowingListsEveryAliasSortedAndRefreshKeepsTheText) {
     Form->Show();
     std::vector<std::string> expected = DbTestSetup().SystemDsns;
     for (const std::string& dsn : DbTestSetup().UserDsns) expected.push_back(dsn);
-    std::sort(expected.begin(), expected.end(),
-              [](const std::string& a, const std::string& b) { return UpperCaseAscii(a) < UpperCaseAscii(b); });
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return UpperCaseAscii(a) < UpperCaseAscii(b);
+    });
     EXPECT_EQ(Items(*Form->DatabaseCombo), expected);
 
     Form->DatabaseCombo->SetText("typed, not listed");
     Form->SpeedBtn2->Click();
-    EXPECT_EQ(Items(*Form->DatabaseCombo), expected);   // rebuilt, not appended to
+    EXPECT_EQ(Items(*Form->DatabaseCombo), expected); // rebuilt, not appended to
     EXPECT_EQ(Form->DatabaseCombo->Text(), "typed, not listed");
     EXPECT_TRUE(Recorder.Boxes.empty());
 }
@@ -280,7 +279,7 @@ TEST_F(MainWindow, EngineFailureAtShowIsLoggedAndShownAndTheWindowStillOpens) {
 TEST_F(MainWindow, PositionIsSavedOnCloseAndRestoredAtTheNextShow) {
     const std::string ini = Dir + "/placement.ini";
     Form->Show();
-    EXPECT_EQ((POINT{Form->Left(), Form->Top()}), (POINT{201, 198}));   // nothing stored yet
+    EXPECT_EQ((POINT{Form->Left(), Form->Top()}), (POINT{201, 198})); // nothing stored yet
     Form->SetLeft(300);
     Form->SetTop(250);
     Form->CloseBtn->Click();
@@ -289,10 +288,10 @@ TEST_F(MainWindow, PositionIsSavedOnCloseAndRestoredAtTheNextShow) {
 
     Form.reset(Create<TForm1>(nullptr));
     Form->FormPlacement1->SetIniFileName(ini);
-    EXPECT_EQ((POINT{Form->Left(), Form->Top()}), (POINT{201, 198}));   // the layout's until shown
+    EXPECT_EQ((POINT{Form->Left(), Form->Top()}), (POINT{201, 198})); // the layout's until shown
     Form->Show();
     EXPECT_EQ((POINT{Form->Left(), Form->Top()}), (POINT{300, 250}));
-    EXPECT_EQ(Form->Width(), 360);   // the size stays the layout's
+    EXPECT_EQ(Form->Width(), 360); // the size stays the layout's
     EXPECT_EQ(Form->Height(), 119);
 }
 

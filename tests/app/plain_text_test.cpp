@@ -48,8 +48,8 @@ QString Shown(const QLabel& label) {
 
 // One modal box or dialog as it was on screen.
 struct SeenModal {
-    QStringList Shown;              // each text label, as a user reads it
-    QList<Qt::TextFormat> Formats;  // each text label's format
+    QStringList Shown;             // each text label, as a user reads it
+    QList<Qt::TextFormat> Formats; // each text label's format
 };
 
 // Records and closes every modal box or dialog that opens while it lives.
@@ -70,7 +70,7 @@ private:
         FLast = modal;
         SeenModal seen;
         for (const QLabel* label : modal->findChildren<QLabel*>()) {
-            if (label->text().isEmpty()) continue;   // the icon
+            if (label->text().isEmpty()) continue; // the icon
             seen.Shown << Shown(*label);
             seen.Formats << label->textFormat();
         }
@@ -88,7 +88,7 @@ class PlainTextModal;
 // A box or dialog that shows data, and the data it must show literally.
 struct ModalCase {
     const char* What;
-    std::function<std::string(PlainTextModal&)> Show;   // shows it; returns the expected text
+    std::function<std::string(PlainTextModal&)> Show; // shows it; returns the expected text
     friend void PrintTo(const ModalCase& c, std::ostream* out) { *out << c.What; }
 };
 
@@ -102,7 +102,7 @@ public:
 
 protected:
     QtMessageBoxPresenter Real;
-    MessageBoxPresenterGuard RealBoxes{Real};   // over the fixture's recorder
+    MessageBoxPresenterGuard RealBoxes{Real}; // over the fixture's recorder
 };
 
 // A start directory whose path reads as markup (a slash may end a tag: "<b>old</b>"
@@ -148,11 +148,31 @@ const ModalCase kModalCases[] = {
          SendMessage(w.Form->Handle(), WM_NCHITTEST, 0, MakeLParam(w.Form->Left() + 3, w.Form->Top() + 3));
          return std::string("Vextal 0.1beta");
      }},
-    {"a warning", [](PlainTextModal&) { MessageDlg(kMarkup, mtWarning, mbOK, 0); return kMarkup; }},
-    {"an error", [](PlainTextModal&) { MessageDlg(kMarkup, mtError, mbOK, 0); return kMarkup; }},
-    {"an information", [](PlainTextModal&) { MessageDlg(kMarkup, mtInformation, mbOK, 0); return kMarkup; }},
-    {"a confirmation", [](PlainTextModal&) { MessageDlg(kMarkup, mtConfirmation, mbOK, 0); return kMarkup; }},
-    {"a plain message box", [](PlainTextModal&) { ShowMessageBox(kMarkup); return kMarkup; }},
+    {"a warning",
+     [](PlainTextModal&) {
+         MessageDlg(kMarkup, mtWarning, mbOK, 0);
+         return kMarkup;
+     }},
+    {"an error",
+     [](PlainTextModal&) {
+         MessageDlg(kMarkup, mtError, mbOK, 0);
+         return kMarkup;
+     }},
+    {"an information",
+     [](PlainTextModal&) {
+         MessageDlg(kMarkup, mtInformation, mbOK, 0);
+         return kMarkup;
+     }},
+    {"a confirmation",
+     [](PlainTextModal&) {
+         MessageDlg(kMarkup, mtConfirmation, mbOK, 0);
+         return kMarkup;
+     }},
+    {"a plain message box",
+     [](PlainTextModal&) {
+         ShowMessageBox(kMarkup);
+         return kMarkup;
+     }},
     {"the login dialog naming the database",
      [](PlainTextModal&) {
          std::string user = "<u>me</u>";
@@ -218,7 +238,7 @@ TEST_F(MainWindow, WindowTitleIsShownAsItIs) {
     Form->SetCaption(caption);
     QWidget* window = WindowWidget(Form->Handle());
     ASSERT_NE(window, nullptr);
-    window->winId();   // the window system's window, which carries the title
+    window->winId(); // the window system's window, which carries the title
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->title().toStdString(), caption);
 }

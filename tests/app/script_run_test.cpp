@@ -64,7 +64,7 @@ bool LineReports(const std::string& line, const std::string& scriptName, const s
 
 TEST_F(ScriptRun, AllScriptsSucceedSilently) {
     WriteFile(Path("a.sql"), Insert(1));
-    WriteFile(Path("b.sql"), Insert(2) + ";\n" + Insert(3) + ";\n");   // SQLite runs both
+    WriteFile(Path("b.sql"), Insert(2) + ";\n" + Insert(3) + ";\n"); // SQLite runs both
     ChooseFiles({"a.sql", "b.sql"});
     Run();
     EXPECT_EQ(Values(), "1,2,3");
@@ -97,7 +97,7 @@ TEST_F(ScriptRun, EveryScriptFailsOneReportEachInOrderAndStillOneWarning) {
 
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
     ExpectWarning(Recorder.Boxes[0]);
-    std::vector<std::string> reported;   // the script of each report's first entry
+    std::vector<std::string> reported; // the script of each report's first entry
     for (const std::string& line : LogLines(LogPath()))
         for (const char* name : {"a.sql", "b.sql", "c.sql"})
             if (LineReports(line, Path(name), "0\\EC:")) reported.push_back(name);
@@ -149,9 +149,9 @@ TEST_F(ScriptRun, FileRemovedBeforeItsTurnEndsTheRunAfterTheWarning) {
     std::filesystem::remove(Path("b.sql"));
     Run();
 
-    EXPECT_EQ(Values(), "");   // c.sql never ran
+    EXPECT_EQ(Values(), ""); // c.sql never ran
     ASSERT_EQ(Recorder.Boxes.size(), 2u);
-    ExpectWarning(Recorder.Boxes[0]);   // a.sql had failed before
+    ExpectWarning(Recorder.Boxes[0]); // a.sql had failed before
     // Then the application's handler: logged with an empty script name, then shown.
     EXPECT_EQ(Recorder.Boxes[1].Icon, TMsgBoxIcon::Error);
     EXPECT_NE(Recorder.Boxes[1].Text.find(Path("b.sql")), std::string::npos) << Recorder.Boxes[1].Text;
@@ -181,11 +181,11 @@ TEST_F(ScriptRun, UnwritableLogEndsTheRunWithTheWarningAndOneBoxSayingBoth) {
     WriteFile(Path("b.sql"), Insert(2));
     ChooseFiles({"a.sql", "b.sql"});
     const std::string gone = Dir + "/gone";
-    StartDir = gone;   // a start directory that no longer exists
+    StartDir = gone; // a start directory that no longer exists
     Run();
     StartDir = Dir;
 
-    EXPECT_EQ(Values(), "");   // the run stopped at the first report
+    EXPECT_EQ(Values(), ""); // the run stopped at the first report
     ASSERT_EQ(Recorder.Boxes.size(), 2u);
     EXPECT_EQ(Recorder.Boxes[0].Text, kWarningStart + gone + "/vextalerrors.log for details.");
     const std::string& text = Recorder.Boxes[1].Text;
@@ -218,9 +218,9 @@ TEST_F(MainWindow, ExceptionHandlerWhoseLogFailsShowsOneBoxWithBothAndReturns) {
     EXPECT_NO_THROW(Form->VextalException(nullptr, Exception("Something broke")));
     StartDir = Dir;
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
-    EXPECT_EQ(Recorder.Boxes[0].Text, "Something broke\n\nThe error could not be written to the log " +
-                                          gone + "/vextalerrors.log: I/O error 103: File not open "
-                                                 "(No such file or directory)");
+    EXPECT_EQ(Recorder.Boxes[0].Text, "Something broke\n\nThe error could not be written to the log " + gone +
+                                          "/vextalerrors.log: I/O error 103: File not open "
+                                          "(No such file or directory)");
     EXPECT_EQ(Recorder.Boxes[0].Icon, TMsgBoxIcon::Error);
 }
 

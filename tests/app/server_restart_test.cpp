@@ -48,8 +48,7 @@ protected:
 
     static std::string Range(int from, int to) {
         std::string text;
-        for (int v = from; v < to; ++v)
-            text += (text.empty() ? "" : ",") + std::to_string(v);
+        for (int v = from; v < to; ++v) text += (text.empty() ? "" : ",") + std::to_string(v);
         return text;
     }
 

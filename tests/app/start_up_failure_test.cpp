@@ -50,7 +50,7 @@ TEST(MainWindowStartUpFailure, ReleasesEverythingTheHalfBuiltWindowMade) {
             EXPECT_EQ(e.Message(), "I/O error 2: No such file or directory");
         }
     }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // Qt's part goes later
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // Qt's part goes later
     EXPECT_EQ(owner->ComponentCount(), 0);
     EXPECT_EQ(LiveRegionCount(), regions);
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);

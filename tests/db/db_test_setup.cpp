@@ -69,25 +69,24 @@ TDbTestSetup MakeSetup() {
 
     // The PostgreSQL driver registered as Debian registers it: with CommLog=1, so the
     // tests show that a password never reaches its log files.
-    Write(s->Dir + "/odbcinst.ini",
-          std::string("[SQLite3]\nDriver=") + kSqliteDriver +
-              "\n\n[PostgreSQL Unicode]\nDriver=" + kPgDriver + "\nDebug=0\nCommLog=1\n");
+    Write(s->Dir + "/odbcinst.ini", std::string("[SQLite3]\nDriver=") + kSqliteDriver +
+                                        "\n\n[PostgreSQL Unicode]\nDriver=" + kPgDriver +
+                                        "\nDebug=0\nCommLog=1\n");
 
-    std::string system = "[" + s->SqliteDsn + "]\nDriver=" + kSqliteDriver +
-                         "\nDatabase=" + s->SqlitePath + "\n\n";
+    std::string system =
+        "[" + s->SqliteDsn + "]\nDriver=" + kSqliteDriver + "\nDatabase=" + s->SqlitePath + "\n\n";
     s->SystemDsns.push_back(s->SqliteDsn);
     system += std::string("[SqliteNoDb]\nDriver=") + kSqliteDriver + "\n\n";
     s->SystemDsns.push_back("SqliteNoDb");
-    std::string user = "[" + s->SqliteUserDsn + "]\nDriver=SQLite3\nDatabase=" +
-                       s->SqliteUserPath + "\n\n";
+    std::string user = "[" + s->SqliteUserDsn + "]\nDriver=SQLite3\nDatabase=" + s->SqliteUserPath + "\n\n";
     s->UserDsns.push_back(s->SqliteUserDsn);
-    std::string server = "Servername=" + Env("PGHOST") + "\nPort=" + Env("PGPORT") +
-                         "\nDatabase=" + Env("PGDATABASE") + "\n";
+    std::string server =
+        "Servername=" + Env("PGHOST") + "\nPort=" + Env("PGPORT") + "\nDatabase=" + Env("PGDATABASE") + "\n";
     if (s->HasPostgres) {
         system += "[" + s->PgDsn + "]\nDriver=" + kPgDriver + "\n" + server +
                   "pqopt=application_name=" + s->AppName + "\n\n";
-        user += "[" + s->PgLoginDsn + "]\nDriver=PostgreSQL Unicode\n" + server +
-                "Username=" + s->LoginRole + "\nCommLog=1\nDebug=1\n\n";
+        user += "[" + s->PgLoginDsn + "]\nDriver=PostgreSQL Unicode\n" + server + "Username=" + s->LoginRole +
+                "\nCommLog=1\nDebug=1\n\n";
     } else {
         // Listed all the same, so the alias list shows the same names either way.
         system += "[" + s->PgDsn + "]\nDriver=" + kPgDriver + "\n\n";
@@ -102,8 +101,8 @@ TDbTestSetup MakeSetup() {
 
     if (s->HasPostgres) {
         std::string quoted = s->LoginPassword; // holds no single quote
-        Psql("drop role if exists " + s->LoginRole + ";\ncreate role " + s->LoginRole +
-             " login password '" + quoted + "'");
+        Psql("drop role if exists " + s->LoginRole + ";\ncreate role " + s->LoginRole + " login password '" +
+             quoted + "'");
     }
     return setup;
 }
@@ -121,9 +120,7 @@ const TDbTestSetup& DbTestSetup() {
     return setup;
 }
 
-std::string ProcessUniqueName(const std::string& prefix) {
-    return prefix + "_" + std::to_string(getpid());
-}
+std::string ProcessUniqueName(const std::string& prefix) { return prefix + "_" + std::to_string(getpid()); }
 
 std::string Psql(const std::string& sql) {
     char pattern[] = "/tmp/vextal-psql-XXXXXX";

@@ -7,18 +7,18 @@
 #include <vector>
 
 struct TDbTestSetup {
-    std::string Dir;            // temporary directory, removed at exit
-    std::string SqliteDsn = "SqliteSys";   // system DSN, SQLite3 ODBC driver
+    std::string Dir;                          // temporary directory, removed at exit
+    std::string SqliteDsn = "SqliteSys";      // system DSN, SQLite3 ODBC driver
     std::string SqliteUserDsn = "SqliteUser"; // user DSN, SQLite3 ODBC driver
-    std::string SqlitePath;     // the system DSN's database file
-    std::string SqliteUserPath; // the user DSN's database file
+    std::string SqlitePath;                   // the system DSN's database file
+    std::string SqliteUserPath;               // the user DSN's database file
     bool HasPostgres = false;
-    std::string PgDsn = "PgSys";    // system DSN, no user: the server trusts PGUSER/PGPASSWORD
+    std::string PgDsn = "PgSys";        // system DSN, no user: the server trusts PGUSER/PGPASSWORD
     std::string PgLoginDsn = "PgLogin"; // user DSN naming LoginRole, with driver logging on
-    std::string LoginRole;          // a role of this process
-    std::string LoginPassword;      // its password, random, with "}", ";" and "=" in it
-    std::string PasswordMark;       // its random middle, the same in any encoding of it
-    std::string AppName;            // application_name of PgDsn's connections
+    std::string LoginRole;              // a role of this process
+    std::string LoginPassword;          // its password, random, with "}", ";" and "=" in it
+    std::string PasswordMark;           // its random middle, the same in any encoding of it
+    std::string AppName;                // application_name of PgDsn's connections
     std::vector<std::string> SystemDsns, UserDsns;
 };
 

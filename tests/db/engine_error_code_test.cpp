@@ -11,11 +11,10 @@ TEST(EngineErrorCode, ReadsLikeTheSqlState) {
         const char* state;
         unsigned code;
     } cases[] = {
-        {"42601", 42601}, {"23505", 23505}, {"22012", 22012}, {"08001", 8001},
-        {"08S01", 8999},  {"57P01", 57999}, {"42P01", 42999}, {"01000", 1000},
-        {"HY000", 60000}, {"HY010", 60010}, {"IM002", 61002}, {"0A000", 62000},
-        {"3D000", 63000}, {"P0001", 64001}, {"XX000", 64000}, {"72000", 64000},
-        {"ZZ999", 65000}, {"", 65000},      {"4260", 65000},  {"60000", 65000},
+        {"42601", 42601}, {"23505", 23505}, {"22012", 22012}, {"08001", 8001},  {"08S01", 8999},
+        {"57P01", 57999}, {"42P01", 42999}, {"01000", 1000},  {"HY000", 60000}, {"HY010", 60010},
+        {"IM002", 61002}, {"0A000", 62000}, {"3D000", 63000}, {"P0001", 64001}, {"XX000", 64000},
+        {"72000", 64000}, {"ZZ999", 65000}, {"", 65000},      {"4260", 65000},  {"60000", 65000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
@@ -39,15 +38,10 @@ TEST(ConnectionString, FindsAPasswordAttribute) {
         const char* text;
         bool has;
     } cases[] = {
-        {"DSN=x;PWD=secret", true},
-        {"Driver=a; pwd = s", true},
-        {"DSN=x;Password={a;b}", true},
-        {"DSN=x;UID=u", false},
-        {"DSN={PWD=x};UID=u", false},       // inside a braced value
-        {"DSN={a}};PWD=x};UID=u", false},   // doubled brace inside a value
-        {"DSN={a}};b};PWD=y", true},
-        {"Database=/tmp/pwd=1.db", false},
-        {"no attributes at all", false},
+        {"DSN=x;PWD=secret", true},       {"Driver=a; pwd = s", true},       {"DSN=x;Password={a;b}", true},
+        {"DSN=x;UID=u", false},           {"DSN={PWD=x};UID=u", false}, // inside a braced value
+        {"DSN={a}};PWD=x};UID=u", false},                               // doubled brace inside a value
+        {"DSN={a}};b};PWD=y", true},      {"Database=/tmp/pwd=1.db", false}, {"no attributes at all", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

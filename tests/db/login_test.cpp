@@ -31,8 +31,7 @@ public:
         bool ok;
         std::string password;
     };
-    bool Login(const std::string& databaseName, std::string& userName,
-               TSecret& password) override {
+    bool Login(const std::string& databaseName, std::string& userName, TSecret& password) override {
         asked.push_back(databaseName + " as " + userName);
         if (answers.empty()) return false;
         Answer answer = answers.front();
@@ -159,8 +158,7 @@ TEST_F(LoginPg, PasswordNeverReachesTheDriversLogFiles) {
     // Control: the hazard is real, so the check above can fail.
     TOdbcApi api("libodbc.so.2", "libodbcinst.so.2");
     TOdbcHandle environment(api, SQL_HANDLE_ENV, SQL_NULL_HANDLE);
-    api.SetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
-                   reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    api.SetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     {
         TOdbcConnection logged(api, environment.Get(),
                                "DSN=" + setup->PgLoginDsn + ";UID=" + setup->LoginRole +
@@ -201,9 +199,8 @@ private:
             QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             centred = (modal->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
             where = "dialog " + std::to_string(modal->geometry().x()) + "," +
-                    std::to_string(modal->geometry().y()) + " " +
-                    std::to_string(modal->geometry().width()) + "x" +
-                    std::to_string(modal->geometry().height()) + " on screen " +
+                    std::to_string(modal->geometry().y()) + " " + std::to_string(modal->geometry().width()) +
+                    "x" + std::to_string(modal->geometry().height()) + " on screen " +
                     std::to_string(screen.width()) + "x" + std::to_string(screen.height());
             user->setText(QString::fromStdString(FUserName));
             pass->setText(QString::fromStdString(FPassword));

@@ -28,14 +28,21 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handle) {
 }
 
 SQLRETURN SQL_API SQLSetEnvAttr(SQLHENV env, SQLINTEGER attr, SQLPOINTER value, SQLINTEGER len) {
-    (void)env; (void)attr; (void)value; (void)len;
+    (void)env;
+    (void)attr;
+    (void)value;
+    (void)len;
     return SQL_SUCCESS;
 }
 
 SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND window, SQLCHAR* in, SQLSMALLINT inLength,
                                    SQLCHAR* out, SQLSMALLINT outMax, SQLSMALLINT* outLength,
                                    SQLUSMALLINT completion) {
-    (void)dbc; (void)window; (void)in; (void)inLength; (void)completion;
+    (void)dbc;
+    (void)window;
+    (void)in;
+    (void)inLength;
+    (void)completion;
     if (out && outMax > 0) out[0] = '\0';
     if (outLength) *outLength = 0;
     return SQL_SUCCESS;
@@ -47,14 +54,15 @@ SQLRETURN SQL_API SQLDisconnect(SQLHDBC dbc) {
 }
 
 SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER length) {
-    (void)text; (void)length;
+    (void)text;
+    (void)length;
     ((struct handle*)stmt)->failed = 1;
     return SQL_ERROR;
 }
 
-SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record,
-                                SQLCHAR* state, SQLINTEGER* native, SQLCHAR* message,
-                                SQLSMALLINT messageMax, SQLSMALLINT* messageLength) {
+SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
+                                SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT messageMax,
+                                SQLSMALLINT* messageLength) {
     static const char* states[] = {"01000", "23505", "HY000"};
     static const SQLINTEGER natives[] = {7, -904, 2147483647};
     char text[700];
@@ -83,16 +91,18 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT 
 
 SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT max,
                              SQLSMALLINT* length) {
-    (void)dbc; (void)type;
+    (void)dbc;
+    (void)type;
     if (value && max > 5) strcpy(value, "03.00");
     if (length) *length = 5;
     return SQL_SUCCESS;
 }
 
-SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record,
-                                  SQLSMALLINT field, SQLPOINTER value, SQLSMALLINT max,
-                                  SQLSMALLINT* length) {
-    (void)type; (void)max; (void)length;
+SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                  SQLPOINTER value, SQLSMALLINT max, SQLSMALLINT* length) {
+    (void)type;
+    (void)max;
+    (void)length;
     if (!handle || !((struct handle*)handle)->failed) return SQL_NO_DATA;
     if (record == 0 && field == SQL_DIAG_NUMBER) {
         *(SQLINTEGER*)value = 3;

@@ -19,8 +19,8 @@ TEST(ParamCheck, MarkersOutsideQuotesAreErrors) {
         {"select \":name\" from t", nullptr},
         {"select 'it''s :x' from t", nullptr},
         {"select 'a' || :tail", "tail"},
-        {"select '\"' || :q", "q"},        // a double quote inside single quotes opens nothing
-        {"select 1::int", nullptr},         // "::" is the escape for ":", never a marker
+        {"select '\"' || :q", "q"}, // a double quote inside single quotes opens nothing
+        {"select 1::int", nullptr}, // "::" is the escape for ":", never a marker
         {"select x::::text from t", nullptr},
         {"select a[1 : 2] from t", nullptr}, // colon then blank
         {"select 1 as \"a:b\"", nullptr},
@@ -52,9 +52,9 @@ TEST(ParamCheck, DoubledColonOutsideQuotesIsSentAsOne) {
         const char* sent; // nullptr: sent unchanged
     } cases[] = {
         {"select 1", nullptr},
-        {"select ':x' || \"a::b\"", nullptr},       // quoted text is sent as written
+        {"select ':x' || \"a::b\"", nullptr}, // quoted text is sent as written
         {"select 1::int", "select 1:int"},
-        {"select 1::::int", "select 1::int"},        // how a PostgreSQL cast is written
+        {"select 1::::int", "select 1::int"}, // how a PostgreSQL cast is written
         {"select ':' || 'a::b', x::::text", "select ':' || 'a::b', x::text"},
         {":::", "::"},
     };

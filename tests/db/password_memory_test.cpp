@@ -40,8 +40,7 @@ std::vector<std::string> Occurrences(const std::string& haystack, const std::str
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
         const size_t from = at < 48 ? 0 : at - 48;
         std::string context;
-        for (char c : haystack.substr(from, needle.size() + 96))
-            context += (c >= 32 && c < 127) ? c : '.';
+        for (char c : haystack.substr(from, needle.size() + 96)) context += (c >= 32 && c < 127) ? c : '.';
         found.push_back(context);
     }
     return found;
@@ -157,8 +156,7 @@ TEST(PasswordMemory, NoCopyIsLeftAfterTheDialogsLoginAndDisconnect) {
 
     std::random_device device;
     std::string password = "pw";
-    for (int i = 0; i < 78; ++i)
-        password += "0123456789abcdef"[device() % 16];
+    for (int i = 0; i < 78; ++i) password += "0123456789abcdef"[device() % 16];
     Psql("alter role " + setup.LoginRole + " password '" + password + "'");
     // Freeing a block overwrites its first 16 bytes: the tail finds freed copies too.
     const std::string tail = password.substr(password.size() - 40);
@@ -193,8 +191,7 @@ TEST(PasswordMemory, NoCopyIsLeftAfterTheDialogsLoginAndDisconnect) {
     EXPECT_EQ(Occurrences(cores[1], Utf16(tail)), std::vector<std::string>{}) << "UTF-16 copies";
     EXPECT_EQ(Occurrences(cores[1], "PWD=" + password + ";CommLog=0;Debug=0"), std::vector<std::string>{});
     std::string driverCopies;
-    for (const std::string& context : Occurrences(cores[1], tail))
-        driverCopies += context + "\n";
+    for (const std::string& context : Occurrences(cores[1], tail)) driverCopies += context + "\n";
     RecordProperty("utf8_copies", driverCopies);
 }
 

@@ -44,7 +44,8 @@ TEST_F(PostgresQuery, OneStatementRuns) {
 
 TEST_F(PostgresQuery, DoubledColonsAreEscapesAndQuotedColonsReachTheServerUnchanged) {
     Run("create table " + table + " (x text)");
-    Run("insert into " + table + " select 1::::int::::text || ':' || 'a::b' || \":x\" from (select 'q' as \":x\") s");
+    Run("insert into " + table +
+        " select 1::::int::::text || ':' || 'a::b' || \":x\" from (select 'q' as \":x\") s");
     EXPECT_EQ(Psql("select x from " + table), "1:a::bq");
     // A cast written with one "::" reaches the server as "1:int", which it rejects.
     EDBEngineError e = RunFailing("select 1::int");
@@ -67,9 +68,7 @@ TEST_F(PostgresQuery, UpdateTouchingNoRowSucceeds) {
     EXPECT_NO_THROW(Run("delete from " + table));
 }
 
-TEST_F(PostgresQuery, NoticeIsSuccess) {
-    EXPECT_NO_THROW(Run("DO $$ BEGIN RAISE NOTICE 'x'; END $$"));
-}
+TEST_F(PostgresQuery, NoticeIsSuccess) { EXPECT_NO_THROW(Run("DO $$ BEGIN RAISE NOTICE 'x'; END $$")); }
 
 TEST_F(PostgresQuery, ErrorAfterAFirstResultSetIsReported) {
     Run("create table " + table + " (x int)");
@@ -86,9 +85,8 @@ TEST_F(PostgresQuery, ErrorWhileRowsAreSentIsReported) {
 }
 
 TEST_F(PostgresQuery, RaisedErrorKeepsItsStateAndText) {
-    EDBEngineError e = RunFailing(
-        "DO $$ BEGIN RAISE NOTICE 'first notice'; "
-        "RAISE EXCEPTION 'the failure' USING ERRCODE = '22023'; END $$");
+    EDBEngineError e = RunFailing("DO $$ BEGIN RAISE NOTICE 'first notice'; "
+                                  "RAISE EXCEPTION 'the failure' USING ERRCODE = '22023'; END $$");
     ASSERT_EQ(e.ErrorCount(), 1);
     EXPECT_EQ(e.Errors(0).ErrorCode, 22023);
     EXPECT_EQ(e.Errors(0).Message.rfind("[22023] ERROR: the failure", 0), 0u) << e.Errors(0).Message;
@@ -99,7 +97,8 @@ TEST_F(PostgresQuery, KilledBackendIsDroppedAndTheNextScriptReconnects) {
     Run("create table " + table + " (x int)");
     ASSERT_TRUE(session.IsConnected(setup->PgDsn));
     EXPECT_EQ(Psql("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                   "where application_name = '" + setup->AppName + "'"),
+                   "where application_name = '" +
+                   setup->AppName + "'"),
               "1");
     EDBEngineError e = RunFailing("insert into " + table + " values (1)");
     ASSERT_GE(e.ErrorCount(), 1);
@@ -119,7 +118,8 @@ TEST_F(PostgresQuery, KilledWhileIdleIsReplacedBeforeTheNextScript) {
     session.SetTrustedFor(std::chrono::seconds(0));
     Run("create table " + table + " (x int)");
     EXPECT_EQ(Psql("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                   "where application_name = '" + setup->AppName + "'"),
+                   "where application_name = '" +
+                   setup->AppName + "'"),
               "1");
     Run("insert into " + table + " values (1)");
     Run("insert into " + table + " values (2)");

@@ -26,12 +26,10 @@ std::string Output(const std::string& command, int* status = nullptr) {
     if (!pipe) throw std::runtime_error("cannot run " + command);
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        output.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
     const int result = pclose(pipe);
     if (status) *status = result;
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
-        output.pop_back();
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
     return output;
 }
 
@@ -54,8 +52,7 @@ std::string FreePort() {
 
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -159,12 +156,8 @@ void TPrivateCluster::Control(const std::string& action) {
     if (status != 0) throw std::runtime_error("pg_ctlcluster " + action + " failed: " + output);
 }
 
-void TPrivateCluster::Stop() {
-    Control("stop -m fast");
-}
-void TPrivateCluster::Start() {
-    Control("start");
-}
+void TPrivateCluster::Stop() { Control("stop -m fast"); }
+void TPrivateCluster::Start() { Control("start"); }
 
 std::string TPrivateCluster::Psql(const std::string& sql) const {
     int status = 0;

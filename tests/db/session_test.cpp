@@ -30,7 +30,8 @@ TEST(Session, UnknownOrEmptyNameFailsWithTheDriverManagersError) {
         EDBEngineError e = EngineErrorOf(session, name, "select 1");
         ASSERT_GE(e.ErrorCount(), 1);
         EXPECT_EQ(e.Errors(0).ErrorCode, 61002);
-        EXPECT_EQ(e.Errors(0).Message.rfind("[IM002] [unixODBC][Driver Manager]Data source name not found", 0), 0u)
+        EXPECT_EQ(
+            e.Errors(0).Message.rfind("[IM002] [unixODBC][Driver Manager]Data source name not found", 0), 0u)
             << e.Errors(0).Message;
         EXPECT_FALSE(session.IsConnected(name));
     }
@@ -98,12 +99,18 @@ TEST(Session, MissingEngineLibrariesAreDatabaseErrors) {
         std::string database;
         std::string library;
     } cases[] = {
-        {"driver manager", {"libodbc-missing.so.9", "libodbcinst.so.2", "libsqlite3.so.0"},
-         setup.SqliteDsn, "libodbc-missing.so.9"},
-        {"installer", {"libodbc.so.2", "libodbcinst-missing.so.9", "libsqlite3.so.0"},
-         setup.SqliteDsn, "libodbcinst-missing.so.9"},
-        {"sqlite", {"libodbc.so.2", "libodbcinst.so.2", "libsqlite3-missing.so.9"},
-         setup.SqliteDsn, "libsqlite3-missing.so.9"},
+        {"driver manager",
+         {"libodbc-missing.so.9", "libodbcinst.so.2", "libsqlite3.so.0"},
+         setup.SqliteDsn,
+         "libodbc-missing.so.9"},
+        {"installer",
+         {"libodbc.so.2", "libodbcinst-missing.so.9", "libsqlite3.so.0"},
+         setup.SqliteDsn,
+         "libodbcinst-missing.so.9"},
+        {"sqlite",
+         {"libodbc.so.2", "libodbcinst.so.2", "libsqlite3-missing.so.9"},
+         setup.SqliteDsn,
+         "libsqlite3-missing.so.9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +121,8 @@ TEST(Session, MissingEngineLibrariesAreDatabaseErrors) {
         } catch (const EDBEngineError& e) {
             FAIL() << e.Message();
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.Message().rfind("Cannot load the database engine library '" + c.library + "': ", 0), 0u)
+            EXPECT_EQ(e.Message().rfind("Cannot load the database engine library '" + c.library + "': ", 0),
+                      0u)
                 << e.Message();
         }
         EXPECT_EQ(session.ConnectionCount(), 0);

@@ -115,7 +115,8 @@ TEST_F(SqliteQuery, NoLinesIsNoStatement) {
 TEST_F(SqliteQuery, LoadedScriptRunsWhole) {
     std::string path = setup->Dir + "/script.sql";
     std::ofstream(path, std::ios::binary)
-        << "\xEF\xBB\xBF" "create table loaded(x text);\r\ninsert into loaded values ('a');\r\n";
+        << "\xEF\xBB\xBF"
+           "create table loaded(x text);\r\ninsert into loaded values ('a');\r\n";
     query->SQL().Clear();
     query->SQL().LoadFromFile(path);
     query->ExecSQL();

@@ -9,7 +9,7 @@ struct XShapeRect {
 
 class XShapeProbe {
 public:
-    XShapeProbe();   // opens $DISPLAY
+    XShapeProbe(); // opens $DISPLAY
     ~XShapeProbe();
     XShapeProbe(const XShapeProbe&) = delete;
     XShapeProbe& operator=(const XShapeProbe&) = delete;

@@ -27,8 +27,7 @@ public:
 
     // LOGO: a rectangle; WIDE: an ellipse with a given extent; NONE: no region;
     // NEST: the region of a nested description; BOOM: its GetRegion fails.
-    bool FindExternalRegion(const std::string& name, HRGN& region, int32_t& width,
-                            int32_t& height) override {
+    bool FindExternalRegion(const std::string& name, HRGN& region, int32_t& width, int32_t& height) override {
         width = height = -1;
         if (name == "LOGO") {
             region = CreateRectRgn(0, 0, 40, 20);
@@ -64,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DeleteObject(region);
         }
     } catch (const ECannotTranslate& e) {
-        if (e.Message().find(" in line ") == std::string::npos) Fail("translation error without a line number");
+        if (e.Message().find(" in line ") == std::string::npos)
+            Fail("translation error without a line number");
     } catch (const EIntError&) {
     } catch (const Exception& e) {
         if (e.Message() != "boom") Fail("unexpected exception");

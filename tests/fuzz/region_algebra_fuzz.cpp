@@ -36,7 +36,8 @@ public:
         // Huge shapes cost a row sweep each; keep them rare so that many sequences run.
         switch (kind % 32) {
         case 0: {
-            static constexpr int32_t kHuge[] = {INT32_MIN, INT32_MAX, -32769, -32768, 32767, 32768, 1 << 20, -(1 << 20)};
+            static constexpr int32_t kHuge[] = {INT32_MIN, INT32_MAX, -32769,  -32768,
+                                                32767,     32768,     1 << 20, -(1 << 20)};
             return kHuge[Byte() % 8];
         }
         case 1:
@@ -54,9 +55,11 @@ private:
 // Point test on rectangles in band order (checked by CheckRegion when they were made):
 // the band holding y, then the rectangle in it that could hold x.
 bool Contains(const std::vector<RECT>& rects, int32_t x, int32_t y) {
-    const auto band = std::partition_point(rects.begin(), rects.end(), [&](const RECT& r) { return r.bottom <= y; });
+    const auto band =
+        std::partition_point(rects.begin(), rects.end(), [&](const RECT& r) { return r.bottom <= y; });
     if (band == rects.end() || band->top > y) return false;
-    const auto bandEnd = std::partition_point(band, rects.end(), [&](const RECT& r) { return r.top == band->top; });
+    const auto bandEnd =
+        std::partition_point(band, rects.end(), [&](const RECT& r) { return r.top == band->top; });
     const auto hit = std::partition_point(band, bandEnd, [&](const RECT& r) { return r.right <= x; });
     return hit != bandEnd && hit->left <= x;
 }
@@ -80,7 +83,8 @@ void CheckRegion(HRGN region) {
     for (size_t i = 0; i < sampled; ++i) {
         const RECT& r = rects[i * rects.size() / sampled];
         Check(PtInRegion(region, r.left, r.top) == TRUE, "PtInRegion misses a top-left corner");
-        Check(PtInRegion(region, r.right - 1, r.bottom - 1) == TRUE, "PtInRegion misses a bottom-right corner");
+        Check(PtInRegion(region, r.right - 1, r.bottom - 1) == TRUE,
+              "PtInRegion misses a bottom-right corner");
         Check((PtInRegion(region, r.right, r.top) == TRUE) == Contains(rects, r.right, r.top),
               "PtInRegion disagrees right of a rectangle");
         if (r.left > INT32_MIN)
@@ -111,7 +115,7 @@ bool Apply(int mode, bool a, bool b) {
     case RGN_OR: return a || b;
     case RGN_XOR: return a != b;
     case RGN_DIFF: return a && !b;
-    default: return a;  // RGN_COPY
+    default: return a; // RGN_COPY
     }
 }
 
@@ -143,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 2: {
-            const int32_t x1 = in.Coordinate(), y1 = in.Coordinate(), x2 = in.Coordinate(), y2 = in.Coordinate();
+            const int32_t x1 = in.Coordinate(), y1 = in.Coordinate(), x2 = in.Coordinate(),
+                          y2 = in.Coordinate();
             const int32_t w = in.Coordinate(), h = in.Coordinate();
             put(slot, CreateRoundRectRgn(x1, y1, x2, y2, w, h));
             break;
@@ -151,9 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             std::vector<POINT> points(in.Byte() % 12);
             for (POINT& p : points) p = {in.Coordinate(), in.Coordinate()};
-            const int fillMode = in.Byte() % 3;  // 0 is no fill mode: no region
+            const int fillMode = in.Byte() % 3; // 0 is no fill mode: no region
             HRGN region = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), fillMode);
-            if (points.size() < 2 || fillMode == 0) Check(region == nullptr, "polygon without a fill mode or points");
+            if (points.size() < 2 || fillMode == 0)
+                Check(region == nullptr, "polygon without a fill mode or points");
             put(slot, region);
             break;
         }
@@ -193,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int64_t l = int64_t{r.left} + dx, t = int64_t{r.top} + dy;
                 const int64_t rr = int64_t{r.right} + dx, b = int64_t{r.bottom} + dy;
                 inRange = inRange && l >= INT32_MIN && rr <= INT32_MAX && t >= INT32_MIN && b <= INT32_MAX;
-                shifted.push_back({static_cast<int32_t>(l), static_cast<int32_t>(t),
-                                   static_cast<int32_t>(rr), static_cast<int32_t>(b)});
+                shifted.push_back({static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(rr),
+                                   static_cast<int32_t>(b)});
             }
             if (inRange) Check(GetRegionRects(slots[slot]) == shifted, "offset moved rectangles wrongly");
             break;
@@ -209,7 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const size_t other = in.Byte() % kSlots;
             if (slots[slot] && slots[other]) {
                 const bool same = GetRegionRects(slots[slot]) == GetRegionRects(slots[other]);
-                Check((EqualRgn(slots[slot], slots[other]) == TRUE) == same, "EqualRgn disagrees with the rectangles");
+                Check((EqualRgn(slots[slot], slots[other]) == TRUE) == same,
+                      "EqualRgn disagrees with the rectangles");
             }
             break;
         }

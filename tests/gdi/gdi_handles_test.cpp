@@ -6,8 +6,7 @@ namespace {
 
 class HandleTest : public GdiTest {};
 
-TEST_F(HandleTest, InvalidHandlesAreReportedNotFollowed)
-{
+TEST_F(HandleTest, InvalidHandlesAreReportedNotFollowed) {
     HRGN deleted = CreateRectRgn(0, 0, 10, 10);
     ASSERT_EQ(DeleteObject(deleted), TRUE);
     HRGN madeUp = reinterpret_cast<HRGN>(uintptr_t{0x7fff1234});
@@ -33,8 +32,7 @@ TEST_F(HandleTest, InvalidHandlesAreReportedNotFollowed)
     }
 }
 
-TEST_F(HandleTest, CopyIgnoresTheSecondSource)
-{
+TEST_F(HandleTest, CopyIgnoresTheSecondSource) {
     // The copy idiom: CreateRectRgn(0, 0, 1, 1), then CombineRgn(copy, src, src, RGN_COPY).
     OwnedRgn src(CreateEllipticRgn(0, 0, 30, 20));
     OwnedRgn copy(CreateRectRgn(0, 0, 1, 1));
@@ -48,8 +46,7 @@ TEST_F(HandleTest, CopyIgnoresTheSecondSource)
     EXPECT_FALSE(EqualRgn(copy, src));
 }
 
-TEST_F(HandleTest, BoxOfRegions)
-{
+TEST_F(HandleTest, BoxOfRegions) {
     OwnedRgn ellipse(CreateEllipticRgn(10, 20, 50, 40));
     RECT box{};
     EXPECT_EQ(GetRgnBox(ellipse, &box), COMPLEXREGION);
@@ -61,8 +58,7 @@ TEST_F(HandleTest, BoxOfRegions)
     EXPECT_EQ(GetRgnBox(ellipse, nullptr), ERROR);
 }
 
-TEST_F(HandleTest, EqualityIsByPixels)
-{
+TEST_F(HandleTest, EqualityIsByPixels) {
     // The same pixels built two ways are equal; one pixel more is not.
     OwnedRgn whole(CreateRectRgn(0, 0, 10, 10));
     OwnedRgn halves(CreateRectRgn(0, 0, 10, 4));
@@ -75,8 +71,7 @@ TEST_F(HandleTest, EqualityIsByPixels)
     EXPECT_EQ(EqualRgn(empty1, empty2), TRUE);
 }
 
-TEST_F(HandleTest, PointsOnTheHalfOpenEdges)
-{
+TEST_F(HandleTest, PointsOnTheHalfOpenEdges) {
     OwnedRgn r(CreateRectRgn(0, 0, 10, 10));
     OwnedRgn hole(CreateRectRgn(4, 4, 6, 6));
     CombineRgn(r, r, hole, RGN_DIFF);
@@ -84,15 +79,22 @@ TEST_F(HandleTest, PointsOnTheHalfOpenEdges)
         int x, y;
         BOOL in;
     };
-    const Case cases[] = {{0, 0, TRUE},  {9, 9, TRUE},  {10, 5, FALSE}, {5, 10, FALSE}, {-1, 5, FALSE},
-                          {3, 4, TRUE},  {4, 4, FALSE}, {5, 5, FALSE},  {6, 5, TRUE},   {5, 6, TRUE},
-                          {INT32_MIN, INT32_MIN, FALSE}, {INT32_MAX, INT32_MAX, FALSE}};
-    for (const Case& c : cases)
-        EXPECT_EQ(PtInRegion(r, c.x, c.y), c.in) << c.x << "," << c.y;
+    const Case cases[] = {{0, 0, TRUE},
+                          {9, 9, TRUE},
+                          {10, 5, FALSE},
+                          {5, 10, FALSE},
+                          {-1, 5, FALSE},
+                          {3, 4, TRUE},
+                          {4, 4, FALSE},
+                          {5, 5, FALSE},
+                          {6, 5, TRUE},
+                          {5, 6, TRUE},
+                          {INT32_MIN, INT32_MIN, FALSE},
+                          {INT32_MAX, INT32_MAX, FALSE}};
+    for (const Case& c : cases) EXPECT_EQ(PtInRegion(r, c.x, c.y), c.in) << c.x << "," << c.y;
 }
 
-TEST_F(HandleTest, LiveCountFollowsCreateAndDelete)
-{
+TEST_F(HandleTest, LiveCountFollowsCreateAndDelete) {
     const int start = LiveRegionCount();
     HRGN a = CreateRectRgn(0, 0, 1, 1);
     HRGN b = CreateEllipticRgn(0, 0, 5, 5);
@@ -108,9 +110,8 @@ TEST_F(HandleTest, LiveCountFollowsCreateAndDelete)
     HRGN d = CreateRectRgn(0, 0, 2, 2);
     EXPECT_NE(d, b);
     EXPECT_EQ(PtInRegion(b, 0, 0), FALSE);
-    for (HRGN h : {a, c, d})
-        EXPECT_EQ(DeleteObject(h), TRUE);
+    for (HRGN h : {a, c, d}) EXPECT_EQ(DeleteObject(h), TRUE);
     EXPECT_EQ(LiveRegionCount(), start);
 }
 
-}  // namespace
+} // namespace

@@ -27,14 +27,12 @@ public:
     explicit OwnedRgn(HRGN h) : h_(h) {}
     OwnedRgn(const OwnedRgn&) = delete;
     OwnedRgn& operator=(const OwnedRgn&) = delete;
-    ~OwnedRgn()
-    {
-        if (h_)
-            DeleteObject(h_);
+    ~OwnedRgn() {
+        if (h_) DeleteObject(h_);
     }
     HRGN get() const { return h_; }
     operator HRGN() const { return h_; }
-    const Region& value() const;  // fails the test for an invalid handle
+    const Region& value() const; // fails the test for an invalid handle
 
 private:
     HRGN h_;
@@ -50,7 +48,6 @@ std::string art(const std::vector<std::string>& rows);
 // Reference pixel tests, straight from the rules in gdi.h (64-bit box coordinates so
 // that corner boxes beyond the int32 range can be expressed).
 bool refEllipse(int64_t l, int64_t t, int64_t r, int64_t b, int64_t x, int64_t y);
-bool refRoundRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t w, int64_t h, int64_t x,
-                  int64_t y);
+bool refRoundRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t w, int64_t h, int64_t x, int64_t y);
 bool refPolygon(const std::vector<POINT>& points, int fillMode, int64_t x, int64_t y);
 bool inPlane(int64_t x, int64_t y);

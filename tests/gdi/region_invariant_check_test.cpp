@@ -16,8 +16,7 @@ constexpr bool kChecked = false;
 #endif
 
 // A builder fed bands against its contract: the region it hands out is not canonical.
-Region buildBands(std::initializer_list<Box> bands)
-{
+Region buildBands(std::initializer_list<Box> bands) {
     RegionBuilder out;
     for (const Box& b : bands) {
         out.beginBand(b.y1, b.y2);
@@ -27,20 +26,16 @@ Region buildBands(std::initializer_list<Box> bands)
     return out.take();
 }
 
-TEST(InvariantCheckTest, TakeRejectsARegionBuiltAgainstTheRules)
-{
-    if (!kChecked)
-        GTEST_SKIP() << "invariant checks are compiled out";
+TEST(InvariantCheckTest, TakeRejectsARegionBuiltAgainstTheRules) {
+    if (!kChecked) GTEST_SKIP() << "invariant checks are compiled out";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(buildBands({{0, 10, 5, 20}, {0, 0, 5, 15}}),
                  "region_builder.cpp:[0-9]+: invariant broken: bands overlap or are not sorted by y");
     EXPECT_DEATH(buildBands({{0, 7, 5, 7}}), "invariant broken: a box is empty \\(y1 >= y2\\)");
 }
 
-TEST(InvariantCheckTest, SweepRejectsAnEmptyOperand)
-{
-    if (!kChecked)
-        GTEST_SKIP() << "invariant checks are compiled out";
+TEST(InvariantCheckTest, SweepRejectsAnEmptyOperand) {
+    if (!kChecked) GTEST_SKIP() << "invariant checks are compiled out";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const Region box(Box{0, 0, 4, 4});
     EXPECT_DEATH((void)sweepCombine(Region(), box, RegionOp::Union),
@@ -50,11 +45,10 @@ TEST(InvariantCheckTest, SweepRejectsAnEmptyOperand)
 }
 
 // What the builder makes when used as documented passes the same check.
-TEST(InvariantCheckTest, RegionsBuiltByTheRulesPass)
-{
+TEST(InvariantCheckTest, RegionsBuiltByTheRulesPass) {
     const Region r = buildBands({{0, 0, 5, 10}, {0, 10, 5, 20}, {2, 20, 3, 21}});
     EXPECT_EQ(r.brokenInvariant(), nullptr);
     EXPECT_EQ(r.rects(), (std::vector<Box>{{0, 0, 5, 20}, {2, 20, 3, 21}})) << "equal bands coalesced";
 }
 
-}  // namespace
+} // namespace

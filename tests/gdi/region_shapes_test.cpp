@@ -12,20 +12,17 @@ namespace {
 
 using PixelRule = std::function<bool(int64_t, int64_t)>;
 
-std::string drawRule(const PixelRule& inside, int x0, int y0, int w, int h)
-{
+std::string drawRule(const PixelRule& inside, int x0, int y0, int w, int h) {
     std::vector<std::string> rows;
     for (int y = y0; y < y0 + h; ++y) {
         std::string row;
-        for (int x = x0; x < x0 + w; ++x)
-            row += inside(x, y) ? '#' : '.';
+        for (int x = x0; x < x0 + w; ++x) row += inside(x, y) ? '#' : '.';
         rows.push_back(row);
     }
     return art(rows);
 }
 
-HRGN polygon(const std::vector<POINT>& pts, int mode)
-{
+HRGN polygon(const std::vector<POINT>& pts, int mode) {
     return CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), mode);
 }
 
@@ -38,33 +35,60 @@ struct Golden {
     std::vector<std::string> rows;
 };
 
-TEST_F(ShapeTest, SmallShapesMatchTheirDrawings)
-{
+TEST_F(ShapeTest, SmallShapesMatchTheirDrawings) {
     const std::vector<Golden> cases = {
-        {"ellipse 4x4", [] { return CreateEllipticRgn(0, 0, 4, 4); }, 4, 4,
-         {".##.", "####", "####", ".##."}},
-        {"ellipse 6x4", [] { return CreateEllipticRgn(0, 0, 6, 4); }, 6, 4,
+        {"ellipse 4x4", [] { return CreateEllipticRgn(0, 0, 4, 4); }, 4, 4, {".##.", "####", "####", ".##."}},
+        {"ellipse 6x4",
+         [] { return CreateEllipticRgn(0, 0, 6, 4); },
+         6,
+         4,
          {".####.", "######", "######", ".####."}},
-        {"ellipse 5x3, odd sizes", [] { return CreateEllipticRgn(0, 0, 5, 3); }, 5, 3,
+        {"ellipse 5x3, odd sizes",
+         [] { return CreateEllipticRgn(0, 0, 5, 3); },
+         5,
+         3,
          {".###.", "#####", ".###."}},
         // The corner centres of a 3x3 box lie just inside the inscribed circle.
         {"ellipse 3x3", [] { return CreateEllipticRgn(0, 0, 3, 3); }, 3, 3, {"###", "###", "###"}},
         {"ellipse 1x1", [] { return CreateEllipticRgn(0, 0, 1, 1); }, 3, 1, {"#.."}},
-        {"ellipse, swapped corners", [] { return CreateEllipticRgn(6, 4, 0, 0); }, 6, 4,
+        {"ellipse, swapped corners",
+         [] { return CreateEllipticRgn(6, 4, 0, 0); },
+         6,
+         4,
          {".####.", "######", "######", ".####."}},
-        {"round rect 8x6, 4x4 corners", [] { return CreateRoundRectRgn(0, 0, 8, 6, 4, 4); }, 8, 6,
+        {"round rect 8x6, 4x4 corners",
+         [] { return CreateRoundRectRgn(0, 0, 8, 6, 4, 4); },
+         8,
+         6,
          {".######.", "########", "########", "########", "########", ".######."}},
-        {"round rect 10x8, 6x8 corners", [] { return CreateRoundRectRgn(0, 0, 10, 8, 6, 8); }, 10, 8,
-         {"..######..", ".########.", "##########", "##########", "##########", "##########",
-          ".########.", "..######.."}},
-        {"triangle", [] { return polygon({{0, 0}, {4, 0}, {4, 4}}, ALTERNATE); }, 4, 4,
+        {"round rect 10x8, 6x8 corners",
+         [] { return CreateRoundRectRgn(0, 0, 10, 8, 6, 8); },
+         10,
+         8,
+         {"..######..", ".########.", "##########", "##########", "##########", "##########", ".########.",
+          "..######.."}},
+        {"triangle",
+         [] {
+             return polygon({{0, 0}, {4, 0}, {4, 4}}, ALTERNATE);
+         },
+         4,
+         4,
          {"####", ".###", "..##", "...#"}},
         // Crossings through pixel centres: a span includes its entering crossing and
         // excludes its exiting one.
-        {"diamond", [] { return polygon({{2, 0}, {4, 2}, {2, 4}, {0, 2}}, ALTERNATE); }, 4, 4,
+        {"diamond",
+         [] {
+             return polygon({{2, 0}, {4, 2}, {2, 4}, {0, 2}}, ALTERNATE);
+         },
+         4,
+         4,
          {".#..", "###.", "###.", ".#.."}},
         {"L shape with horizontal edges",
-         [] { return polygon({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, WINDING); }, 4, 4,
+         [] {
+             return polygon({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, WINDING);
+         },
+         4,
+         4,
          {"####", "####", "##..", "##.."}},
     };
     for (const Golden& c : cases) {
@@ -76,8 +100,7 @@ TEST_F(ShapeTest, SmallShapesMatchTheirDrawings)
     }
 }
 
-TEST_F(ShapeTest, MainWindowOutlineCutsOnePixelPerCorner)
-{
+TEST_F(ShapeTest, MainWindowOutlineCutsOnePixelPerCorner) {
     // "U0,0,W,H,5,5" on a 360 x 119 window.
     OwnedRgn r(CreateRoundRectRgn(0, 0, 360, 119, 5, 5));
     const std::vector<RECT> expected = {{1, 0, 359, 1}, {0, 1, 360, 118}, {1, 118, 359, 119}};
@@ -88,8 +111,7 @@ TEST_F(ShapeTest, MainWindowOutlineCutsOnePixelPerCorner)
         EXPECT_TRUE(PtInRegion(r, x, y)) << x << "," << y;
 }
 
-TEST_F(ShapeTest, RoundRectCornerSizesAreClampedAndUnsigned)
-{
+TEST_F(ShapeTest, RoundRectCornerSizesAreClampedAndUnsigned) {
     struct Case {
         int w, h;
         std::function<HRGN()> same;
@@ -112,8 +134,7 @@ TEST_F(ShapeTest, RoundRectCornerSizesAreClampedAndUnsigned)
     }
 }
 
-TEST_F(ShapeTest, EmptyShapesAreValidHandles)
-{
+TEST_F(ShapeTest, EmptyShapesAreValidHandles) {
     const POINT line[] = {{0, 0}, {5, 5}, {10, 10}};
     const POINT two[] = {{0, 0}, {0, 10}};
     const std::vector<std::pair<const char*, HRGN>> cases = {
@@ -134,8 +155,7 @@ TEST_F(ShapeTest, EmptyShapesAreValidHandles)
     }
 }
 
-TEST_F(ShapeTest, InvertedRectIsNormalised)
-{
+TEST_F(ShapeTest, InvertedRectIsNormalised) {
     OwnedRgn r(CreateRectRgn(10, 20, 0, 5));
     RECT box{};
     EXPECT_EQ(GetRgnBox(r, &box), SIMPLEREGION);
@@ -144,8 +164,7 @@ TEST_F(ShapeTest, InvertedRectIsNormalised)
     EXPECT_TRUE(EqualRgn(r, indirect));
 }
 
-TEST_F(ShapeTest, PolygonRejectsTooFewPointsAndUnknownModes)
-{
+TEST_F(ShapeTest, PolygonRejectsTooFewPointsAndUnknownModes) {
     const POINT tri[] = {{0, 0}, {10, 0}, {0, 10}};
     EXPECT_EQ(CreatePolygonRgn(tri, 1, ALTERNATE), nullptr);
     EXPECT_EQ(CreatePolygonRgn(tri, 0, ALTERNATE), nullptr);
@@ -155,8 +174,7 @@ TEST_F(ShapeTest, PolygonRejectsTooFewPointsAndUnknownModes)
     EXPECT_EQ(CreatePolygonRgn(nullptr, 3, WINDING), nullptr);
 }
 
-TEST_F(ShapeTest, SelfIntersectingStarDependsOnFillMode)
-{
+TEST_F(ShapeTest, SelfIntersectingStarDependsOnFillMode) {
     const std::vector<POINT> star = {{10, 0}, {16, 20}, {0, 8}, {20, 8}, {4, 20}};
     OwnedRgn alternate(polygon(star, ALTERNATE));
     OwnedRgn winding(polygon(star, WINDING));
@@ -171,13 +189,12 @@ TEST_F(ShapeTest, SelfIntersectingStarDependsOnFillMode)
     EXPECT_TRUE(PtInRegion(alternate, 10, 2));
     EXPECT_TRUE(PtInRegion(winding, 10, 2));
     OwnedRgn extra(CreateRectRgn(0, 0, 1, 1));
-    EXPECT_EQ(CombineRgn(extra, alternate, winding, RGN_DIFF), NULLREGION);  // alternate within winding
+    EXPECT_EQ(CombineRgn(extra, alternate, winding, RGN_DIFF), NULLREGION); // alternate within winding
 }
 
 // Random small shapes against the rules applied pixel by pixel. Set VEXTAL_GDI_SEED to
 // rerun one seed.
-TEST_F(ShapeTest, RandomShapesFollowThePixelRules)
-{
+TEST_F(ShapeTest, RandomShapesFollowThePixelRules) {
     const char* fixed = std::getenv("VEXTAL_GDI_SEED");
     const unsigned first = fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : 1;
     const unsigned last = fixed ? first : 300;
@@ -188,8 +205,7 @@ TEST_F(ShapeTest, RandomShapesFollowThePixelRules)
         const int w = std::uniform_int_distribution<int>(-30, 30)(rng);
         const int h = std::uniform_int_distribution<int>(-30, 30)(rng);
         std::vector<POINT> pts(static_cast<size_t>(std::uniform_int_distribution<int>(3, 9)(rng)));
-        for (POINT& p : pts)
-            p = {coord(), coord()};
+        for (POINT& p : pts) p = {coord(), coord()};
 
         struct Shape {
             const char* name;
@@ -197,11 +213,14 @@ TEST_F(ShapeTest, RandomShapesFollowThePixelRules)
             PixelRule rule;
         };
         const std::vector<Shape> shapes = {
-            {"ellipse", CreateEllipticRgn(l, t, r, b), [&](int64_t x, int64_t y) { return refEllipse(l, t, r, b, x, y); }},
+            {"ellipse", CreateEllipticRgn(l, t, r, b),
+             [&](int64_t x, int64_t y) { return refEllipse(l, t, r, b, x, y); }},
             {"round rect", CreateRoundRectRgn(l, t, r, b, w, h),
              [&](int64_t x, int64_t y) { return refRoundRect(l, t, r, b, w, h, x, y); }},
-            {"alternate polygon", polygon(pts, ALTERNATE), [&](int64_t x, int64_t y) { return refPolygon(pts, ALTERNATE, x, y); }},
-            {"winding polygon", polygon(pts, WINDING), [&](int64_t x, int64_t y) { return refPolygon(pts, WINDING, x, y); }},
+            {"alternate polygon", polygon(pts, ALTERNATE),
+             [&](int64_t x, int64_t y) { return refPolygon(pts, ALTERNATE, x, y); }},
+            {"winding polygon", polygon(pts, WINDING),
+             [&](int64_t x, int64_t y) { return refPolygon(pts, WINDING, x, y); }},
         };
         for (const Shape& s : shapes) {
             OwnedRgn rgn(s.handle);
@@ -212,8 +231,7 @@ TEST_F(ShapeTest, RandomShapesFollowThePixelRules)
     }
 }
 
-std::vector<POINT> circle(size_t n, double radius, double cx, double cy)
-{
+std::vector<POINT> circle(size_t n, double radius, double cx, double cy) {
     std::vector<POINT> pts(n);
     for (size_t i = 0; i < n; ++i) {
         const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
@@ -225,8 +243,7 @@ std::vector<POINT> circle(size_t n, double radius, double cx, double cy)
 
 // Shapes far larger than the plane are clipped to it; samples along their edges and at
 // the plane's borders follow the pixel rules.
-TEST_F(ShapeTest, HugeShapesAreClippedToThePlane)
-{
+TEST_F(ShapeTest, HugeShapesAreClippedToThePlane) {
     constexpr int32_t lo = INT32_MIN, hi = INT32_MAX;
     const std::vector<POINT> triangle = {{lo, lo}, {hi, 0}, {lo, hi}};
     const std::vector<POINT> bigCircle = circle(1'000'000, 30000, 0, 0);
@@ -240,30 +257,38 @@ TEST_F(ShapeTest, HugeShapesAreClippedToThePlane)
         PixelRule rule;
         std::vector<Window> windows;
     };
-    const std::vector<Window> planeCorners = {{-32768, -32768, 32}, {32736, 32736, 32}, {-16, -16, 32},
-                                              {32736, -32768, 32}};
+    const std::vector<Window> planeCorners = {
+        {-32768, -32768, 32}, {32736, 32736, 32}, {-16, -16, 32}, {32736, -32768, 32}};
     const std::vector<Case> cases = {
         {"full-range ellipse", CreateEllipticRgn(lo, lo, hi, hi),
          [](int64_t x, int64_t y) { return refEllipse(lo, lo, hi, hi, x, y); }, planeCorners},
-        {"ellipse crossing the plane's corner", CreateEllipticRgn(30000, 30000, hi, hi),
+        {"ellipse crossing the plane's corner",
+         CreateEllipticRgn(30000, 30000, hi, hi),
          [](int64_t x, int64_t y) { return refEllipse(30000, 30000, hi, hi, x, y); },
          {{29990, 29990, 32}, {32736, 29990, 32}, {29990, 32736, 32}}},
-        {"needle ellipse", CreateEllipticRgn(-5, lo, 6, hi),
-         [](int64_t x, int64_t y) { return refEllipse(-5, lo, 6, hi, x, y); }, {{-16, -32768, 32}, {-16, 0, 32}}},
-        {"round rect with huge corners", CreateRoundRectRgn(-40000, -40000, 40000, 40000, 80000, -80000),
+        {"needle ellipse",
+         CreateEllipticRgn(-5, lo, 6, hi),
+         [](int64_t x, int64_t y) { return refEllipse(-5, lo, 6, hi, x, y); },
+         {{-16, -32768, 32}, {-16, 0, 32}}},
+        {"round rect with huge corners",
+         CreateRoundRectRgn(-40000, -40000, 40000, 40000, 80000, -80000),
          [](int64_t x, int64_t y) { return refRoundRect(-40000, -40000, 40000, 40000, 80000, -80000, x, y); },
          {{-32768, -23000, 32}, {-23000, 32736, 32}, {-32768, -32768, 32}}},
         {"full-range round rect", CreateRoundRectRgn(lo, lo, hi, hi, lo, lo),
          [](int64_t x, int64_t y) { return refRoundRect(lo, lo, hi, hi, lo, lo, x, y); }, planeCorners},
         {"round rect with corners in the plane", CreateRoundRectRgn(-32800, -32800, 32800, 32800, 200, 90),
-         [](int64_t x, int64_t y) { return refRoundRect(-32800, -32800, 32800, 32800, 200, 90, x, y); }, planeCorners},
+         [](int64_t x, int64_t y) { return refRoundRect(-32800, -32800, 32800, 32800, 200, 90, x, y); },
+         planeCorners},
         {"full-range triangle", polygon(triangle, ALTERNATE),
          [&](int64_t x, int64_t y) { return refPolygon(triangle, ALTERNATE, x, y); }, planeCorners},
-        {"million-point circle", polygon(bigCircle, WINDING),
+        {"million-point circle",
+         polygon(bigCircle, WINDING),
          [&](int64_t x, int64_t y) { return refPolygon(bigCircle, WINDING, x, y); },
          {{29996, -4, 8}, {21209, 21209, 8}, {-4, -30004, 8}}},
-        {"million-point circle around the plane", polygon(hugeCircle, ALTERNATE),
-         [&](int64_t x, int64_t y) { return refPolygon(hugeCircle, ALTERNATE, x, y); }, {{-32768, -32768, 4}}},
+        {"million-point circle around the plane",
+         polygon(hugeCircle, ALTERNATE),
+         [&](int64_t x, int64_t y) { return refPolygon(hugeCircle, ALTERNATE, x, y); },
+         {{-32768, -32768, 4}}},
     };
     for (const Case& c : cases) {
         OwnedRgn r(c.handle);
@@ -271,7 +296,8 @@ TEST_F(ShapeTest, HugeShapesAreClippedToThePlane)
         const Region& region = r.value();
         EXPECT_TRUE(region.isCanonical()) << c.name;
         const Box e = region.extents();
-        EXPECT_TRUE(e.x1 >= kPlaneMin && e.y1 >= kPlaneMin && e.x2 <= kPlaneMax && e.y2 <= kPlaneMax) << c.name;
+        EXPECT_TRUE(e.x1 >= kPlaneMin && e.y1 >= kPlaneMin && e.x2 <= kPlaneMax && e.y2 <= kPlaneMax)
+            << c.name;
         for (const Window& w : c.windows)
             EXPECT_EQ(draw(r, w.x, w.y, w.size, w.size), drawRule(c.rule, w.x, w.y, w.size, w.size))
                 << c.name << " at " << w.x << "," << w.y;
@@ -285,4 +311,4 @@ TEST_F(ShapeTest, HugeShapesAreClippedToThePlane)
     EXPECT_TRUE(EqualRgn(plane, around));
 }
 
-}  // namespace
+} // namespace

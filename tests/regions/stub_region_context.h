@@ -10,9 +10,9 @@
 class StubRegionContext : public RegionLanguageContext {
 public:
     struct External {
-        std::string Name;             // as the component would carry it, any case
-        std::function<HRGN()> Make;   // GetRegion: a new region the caller owns, or 0
-        int32_t Width = -1;           // GetRegionExtent
+        std::string Name;           // as the component would carry it, any case
+        std::function<HRGN()> Make; // GetRegion: a new region the caller owns, or 0
+        int32_t Width = -1;         // GetRegionExtent
         int32_t Height = -1;
         int Requests = 0;
     };

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <span>
 #include <jpeglib.h>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -69,7 +69,8 @@ TEST(BDEItems, MissingEngineFailsToOpen) {
         items->Open();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message().rfind("Cannot load the database engine library 'libodbc-not-installed.so.2'", 0), 0u)
+        EXPECT_EQ(
+            e.Message().rfind("Cannot load the database engine library 'libodbc-not-installed.so.2'", 0), 0u)
             << e.Message();
     }
     EXPECT_FALSE(items->Active());

@@ -62,7 +62,9 @@ struct Placement : testing::Test {
         file.write(text.toUtf8());
     }
     Placement() {
-        Application().OnException = [this](TComponent*, const std::exception& e) { handled.push_back(e.what()); };
+        Application().OnException = [this](TComponent*, const std::exception& e) {
+            handled.push_back(e.what());
+        };
     }
     ~Placement() override { Application().OnException = nullptr; }
 
@@ -79,7 +81,7 @@ TEST_F(Placement, RestoresBeforeTheFormsOwnOnShowKeepingTheSize) {
     EXPECT_EQ(form->ShownAt, (std::vector<std::pair<int, int>>{{300, 250}}));
     EXPECT_EQ(form->Left(), 300);
     EXPECT_EQ(form->Top(), 250);
-    EXPECT_EQ(form->Width(), width);    // bsSingle: the size stays the layout's
+    EXPECT_EQ(form->Width(), width); // bsSingle: the size stays the layout's
     EXPECT_EQ(form->Height(), height);
     EXPECT_TRUE(handled.empty());
 }
@@ -140,21 +142,18 @@ TEST_P(IgnoredPositions, LeaveTheLayoutsPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IgnoredPositions,
-    testing::Values(IgnoredCase{"OtherPixelsPerInch", "[TForm1]\nLeft=300\nTop=250\nPixelsPerInch=120\n"},
-                    IgnoredCase{"NoPixelsPerInch", "[TForm1]\nLeft=300\nTop=250\n"},
-                    IgnoredCase{"OtherFormClass", "[TForm2]\nLeft=300\nTop=250\nPixelsPerInch=96\n"},
-                    IgnoredCase{"NotANumber", "[TForm1]\nLeft=three hundred\nTop=250\nPixelsPerInch=96\n"},
-                    IgnoredCase{"Garbage", "\x01\x02[[[\xff\xfe=\n=\n[TForm1\nLeft"},
-                    IgnoredCase{"EmptyFile", ""},
-                    IgnoredCase{"OnNoScreen", "[TForm1]\nLeft=10000\nTop=10000\nPixelsPerInch=96\n"},
-                    IgnoredCase{"LeftOfEveryScreen", "[TForm1]\nLeft=-5000\nTop=100\nPixelsPerInch=96\n"},
-                    IgnoredCase{"OnlyAStripOnScreen", "[TForm1]\nLeft=-355\nTop=100\nPixelsPerInch=96\n"},
-                    IgnoredCase{"NearTheIntegerLimit",
-                                "[TForm1]\nLeft=2147483600\nTop=2147483600\nPixelsPerInch=96\n"},
-                    IgnoredCase{"MostNegative",
-                                "[TForm1]\nLeft=-2147483648\nTop=-2147483648\nPixelsPerInch=96\n"},
-                    IgnoredCase{"BeyondTheIntegersWrapping",
-                                "[TForm1]\nLeft=4294967496\nTop=250\nPixelsPerInch=96\n"}),
+    testing::Values(
+        IgnoredCase{"OtherPixelsPerInch", "[TForm1]\nLeft=300\nTop=250\nPixelsPerInch=120\n"},
+        IgnoredCase{"NoPixelsPerInch", "[TForm1]\nLeft=300\nTop=250\n"},
+        IgnoredCase{"OtherFormClass", "[TForm2]\nLeft=300\nTop=250\nPixelsPerInch=96\n"},
+        IgnoredCase{"NotANumber", "[TForm1]\nLeft=three hundred\nTop=250\nPixelsPerInch=96\n"},
+        IgnoredCase{"Garbage", "\x01\x02[[[\xff\xfe=\n=\n[TForm1\nLeft"}, IgnoredCase{"EmptyFile", ""},
+        IgnoredCase{"OnNoScreen", "[TForm1]\nLeft=10000\nTop=10000\nPixelsPerInch=96\n"},
+        IgnoredCase{"LeftOfEveryScreen", "[TForm1]\nLeft=-5000\nTop=100\nPixelsPerInch=96\n"},
+        IgnoredCase{"OnlyAStripOnScreen", "[TForm1]\nLeft=-355\nTop=100\nPixelsPerInch=96\n"},
+        IgnoredCase{"NearTheIntegerLimit", "[TForm1]\nLeft=2147483600\nTop=2147483600\nPixelsPerInch=96\n"},
+        IgnoredCase{"MostNegative", "[TForm1]\nLeft=-2147483648\nTop=-2147483648\nPixelsPerInch=96\n"},
+        IgnoredCase{"BeyondTheIntegersWrapping", "[TForm1]\nLeft=4294967496\nTop=250\nPixelsPerInch=96\n"}),
     [](const testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
 
 // Enough of the window to grab it (32 pixels each way) is on the screen.
@@ -199,7 +198,7 @@ TEST_F(Placement, RenamedExecutableFindsNoPosition) {
 TEST_F(Placement, SavesOnlyAfterARestoreWasAttempted) {
     {
         auto form = MakeForm(ini);
-        form->Close();   // never shown: no restore, so nothing is saved
+        form->Close(); // never shown: no restore, so nothing is saved
     }
     EXPECT_FALSE(QFile::exists(ini));
 }
@@ -209,7 +208,7 @@ TEST_F(Placement, SavesOnDestroyWhenNotClosed) {
         auto form = MakeForm(ini);
         form->Show();
         form->SetBounds(40, 50, form->Width(), form->Height());
-    }   // freed without a close
+    } // freed without a close
     QSettings settings(ini, QSettings::IniFormat);
     EXPECT_EQ(settings.value("TForm1/Left").toInt(), 40);
     EXPECT_EQ(settings.value("TForm1/Top").toInt(), 50);
@@ -236,7 +235,8 @@ TEST_F(Placement, SaveErrorReachesTheApplicationAndCloseGoesOn) {
     form->Show();
     form->Close();
     EXPECT_FALSE(IsWindowVisible(form->Handle()));
-    EXPECT_EQ(handled, (std::vector<std::string>{"Cannot save the window position to " + unwritable.toStdString()}));
+    EXPECT_EQ(handled,
+              (std::vector<std::string>{"Cannot save the window position to " + unwritable.toStdString()}));
 }
 
 // A sizeable form takes the stored size too, but only a size a window can have.
@@ -245,7 +245,7 @@ TEST_F(Placement, SizeableFormKeepsItsLayoutSizeForSizesOutOfRange) {
     sizeable.replace(sizeable.find("bsSingle"), 8, "bsSizeable");
     struct {
         const char* text;
-        int width, height;   // 0: the layout's
+        int width, height; // 0: the layout's
     } cases[] = {
         {"Width=400\nHeight=150\n", 400, 150},
         {"Width=2147483600\nHeight=2147483600\n", 0, 0},
@@ -254,7 +254,8 @@ TEST_F(Placement, SizeableFormKeepsItsLayoutSizeForSizesOutOfRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        Store(QStringLiteral("[TForm1]\nLeft=300\nTop=250\nPixelsPerInch=96\n") + QString::fromLatin1(c.text));
+        Store(QStringLiteral("[TForm1]\nLeft=300\nTop=250\nPixelsPerInch=96\n") +
+              QString::fromLatin1(c.text));
         auto form = MakeForm(ini, {}, sizeable);
         const int width = form->Width(), height = form->Height();
         form->Show();

@@ -38,24 +38,45 @@ struct Case {
 TEST(RegionPreview, PrintsRectanglesAndErrors) {
     const std::vector<Case> cases = {
         {"the main window", {"U0,0,W,H,5,5"}, 0, "1 0 359 1\n0 1 360 118\n1 118 359 119\n", ""},
-        {"lines separated by \\n", {"--window", "100,50", "R0,0,W,H\\nD\\nR10,10,90,40"}, 0,
-         "0 0 100 10\n0 10 10 40\n90 10 100 40\n0 40 100 50\n", ""},
+        {"lines separated by \\n",
+         {"--window", "100,50", "R0,0,W,H\\nD\\nR10,10,90,40"},
+         0,
+         "0 0 100 10\n0 10 10 40\n90 10 100 40\n0 40 100 50\n",
+         ""},
         {"client area and tool-window caption",
          {"--window", "200,100", "--client", "4,27,192,69", "--border-style", "bsToolWindow",
           "--small-caption-height", "15", "RX,Y,R,B"},
-         0, "4 12 196 96\n", ""},
+         0,
+         "4 12 196 96\n",
+         ""},
         {"the caption height given", {"--caption-height", "30", "R0,Y+40,1,Y+41"}, 0, "0 11 1 12\n", ""},
         {"an external region with an extent",
-         {"--ext", "logo=R0,0,40,20:60,-1", "TCC100,50,Logo"}, 0, "70 40 110 60\n", ""},
-        {"a missing external region goes on", {"TLT1,2,nosuch\\nR0,0,2,2"}, 0, "0 0 2 2\n",
+         {"--ext", "logo=R0,0,40,20:60,-1", "TCC100,50,Logo"},
+         0,
+         "70 40 110 60\n",
+         ""},
+        {"a missing external region goes on",
+         {"TLT1,2,nosuch\\nR0,0,2,2"},
+         0,
+         "0 0 2 2\n",
          "External region NOSUCH not found\n"},
-        {"an external region sees only earlier ones", {"--ext", "a=TLT0,0,a", "TLT5,5,A"}, 0, "NULL\n",
+        {"an external region sees only earlier ones",
+         {"--ext", "a=TLT0,0,a", "TLT5,5,A"},
+         0,
+         "NULL\n",
          "External region A not found\n"},
         {"no region", {"A\\n{\\n}"}, 0, "NULL\n", ""},
         {"an empty region prints nothing", {"R5,5,5,9"}, 0, "", ""},
-        {"translation error", {"R0,0,W,H\\nR 1,2,3,4"}, 1, "", "ECannotTranslate: Syntax error in position 1 in line 2\n"},
+        {"translation error",
+         {"R0,0,W,H\\nR 1,2,3,4"},
+         1,
+         "",
+         "ECannotTranslate: Syntax error in position 1 in line 2\n"},
         {"division by zero", {"E0,0,W/0,H"}, 1, "", "EDivByZero: Division by zero\n"},
-        {"missing file", {"@/nonexistent/region.txt"}, 1, "",
+        {"missing file",
+         {"@/nonexistent/region.txt"},
+         1,
+         "",
          "EFOpenError: Cannot open file \"/nonexistent/region.txt\". No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -68,9 +89,11 @@ TEST(RegionPreview, PrintsRectanglesAndErrors) {
 }
 
 TEST(RegionPreview, UsageErrorsExitWithTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"--window", "10"}, {"--border-style", "bsRound", "R0,0,1,1"},
-          {"--frobnicate", "R0,0,1,1"}, {"R0,0,1,1", "R0,0,2,2"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"--window", "10"},
+                                                 {"--border-style", "bsRound", "R0,0,1,1"},
+                                                 {"--frobnicate", "R0,0,1,1"},
+                                                 {"R0,0,1,1", "R0,0,2,2"}}) {
         const Outcome outcome = RunPreview(args);
         EXPECT_EQ(outcome.ExitCode, 2);
         EXPECT_EQ(outcome.Out, "");
@@ -98,7 +121,10 @@ TEST(RegionPreview, LineEndsInFiles) {
         {"CR LF", {"R0,0,20,20\r\nD\r\nR5,5,15,15\r\n"}, 0, square, ""},
         {"no line end at the end", {"R0,0,20,20\r\nD\nR5,5,15,15"}, 0, square, ""},
         {"CR CR LF", {"R0,0,20,20\r\r\nD\r\r\nR5,5,15,15\r\r\n"}, 0, square, ""},
-        {"lone CR", {"R0,0,20,20\rD\rR5,5,15,15"}, 1, "",
+        {"lone CR",
+         {"R0,0,20,20\rD\rR5,5,15,15"},
+         1,
+         "",
          "ECannotTranslate: Invalid number of parameters in line 1\n"},
         {"LF CR", {"R0,0,20,20\n\rD"}, 1, "", "ECannotTranslate: Unknown command in line 2\n"},
         {"empty lines", {"R0,0,20,20\n\n\r\nQ"}, 1, "", "ECannotTranslate: Unknown command in line 4\n"},
@@ -121,10 +147,10 @@ TEST(RegionPreview, LineEndsInFiles) {
 // kept external region is, so a message of building it shows once. Exit status 0 also
 // says that no region was leaked.
 TEST(RegionPreview, ChainedNamedRegionsAreBuiltOnceAndCopiedForEachUse) {
-    const Outcome outcome = RunPreview({"--ext", "base=R0,0,10,10",                    //
-                                        "--ext", "pair=TLT0,0,BASE\\nTLT20,0,base",   //
-                                        "--ext", "quad=TLT0,0,PAIR\\nTLT0,20,Pair",   //
-                                        "--ext", "ghost=TLT0,0,nosuch\\nR0,0,1,1",   //
+    const Outcome outcome = RunPreview({"--ext", "base=R0,0,10,10",                 //
+                                        "--ext", "pair=TLT0,0,BASE\\nTLT20,0,base", //
+                                        "--ext", "quad=TLT0,0,PAIR\\nTLT0,20,Pair", //
+                                        "--ext", "ghost=TLT0,0,nosuch\\nR0,0,1,1",  //
                                         "TLT100,0,QUAD\\nTLT0,0,GHOST\\nTLT0,50,ghost"});
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(outcome.Out, "0 0 1 1\n"

@@ -22,8 +22,8 @@ constexpr const char* kWarnWithoutX =
 
 struct PlatformCase {
     const char* Name;
-    DisplayEnvironment Environment;   // QT_QPA_PLATFORM, -platform, DISPLAY, WAYLAND_DISPLAY
-    DisplayPlatformChoice Expected;   // platform to set (empty: keep), warning
+    DisplayEnvironment Environment; // QT_QPA_PLATFORM, -platform, DISPLAY, WAYLAND_DISPLAY
+    DisplayPlatformChoice Expected; // platform to set (empty: keep), warning
 };
 
 // Named, so that gtest does not print the case's raw bytes (padding included, which

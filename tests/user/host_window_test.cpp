@@ -77,7 +77,7 @@ protected:
     WindowProcedurePtr procedure_;
     HWND hwnd_ = nullptr;
     std::vector<UINT> messages_;
-    LRESULT hit_ = -100;   // below HTNOWHERE: use the default processing
+    LRESULT hit_ = -100; // below HTNOWHERE: use the default processing
     int hitTests_ = 0;
     std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> onMessage_;
 };
@@ -132,14 +132,14 @@ struct HitCase {
 TEST_F(HostFixture, DefaultHitTestAnswersFromTheDrawnFrame) {
     Make(WS_CAPTION | WS_THICKFRAME, 100, 100, 200, 150);
     const HitCase cases[] = {
-        {99, 120, HTNOWHERE}, {100, 100, HTTOPLEFT}, {150, 100, HTTOP},     {299, 100, HTTOPRIGHT},
-        {100, 150, HTLEFT},   {299, 150, HTRIGHT},   {100, 249, HTBOTTOMLEFT}, {150, 249, HTBOTTOM},
-        {299, 249, HTBOTTOMRIGHT}, {150, 104, HTCAPTION}, {150, 122, HTCAPTION}, {150, 123, HTCLIENT},
+        {99, 120, HTNOWHERE},      {100, 100, HTTOPLEFT}, {150, 100, HTTOP},        {299, 100, HTTOPRIGHT},
+        {100, 150, HTLEFT},        {299, 150, HTRIGHT},   {100, 249, HTBOTTOMLEFT}, {150, 249, HTBOTTOM},
+        {299, 249, HTBOTTOMRIGHT}, {150, 104, HTCAPTION}, {150, 122, HTCAPTION},    {150, 123, HTCLIENT},
         {300, 150, HTNOWHERE},
     };
     for (const HitCase& c : cases)
         EXPECT_EQ(SendMessage(hwnd_, WM_NCHITTEST, 0, MakeLParam(c.x, c.y)), c.expected) << c.x << "," << c.y;
-    SetWindowLongPtr(hwnd_, GWL_STYLE, WS_CAPTION);   // a fixed frame: border, no sizing
+    SetWindowLongPtr(hwnd_, GWL_STYLE, WS_CAPTION); // a fixed frame: border, no sizing
     EXPECT_EQ(SendMessage(hwnd_, WM_NCHITTEST, 0, MakeLParam(100, 150)), HTBORDER);
 }
 
@@ -218,7 +218,7 @@ TEST_F(HostFixture, RealRepaintSendsNcPaintThenPaint) {
         if (m == WM_NCPAINT || m == WM_PAINT) paints.push_back(m);
     EXPECT_EQ(paints, (std::vector<UINT>{WM_NCPAINT, WM_PAINT}));
     messages_.clear();
-    WindowWidget(hwnd_)->grab();   // nothing invalidated: the frame is only shown again
+    WindowWidget(hwnd_)->grab(); // nothing invalidated: the frame is only shown again
     EXPECT_EQ(std::count(messages_.begin(), messages_.end(), WM_PAINT), 0);
     InvalidateWindow(hwnd_);
     WindowWidget(hwnd_)->grab();
@@ -226,7 +226,7 @@ TEST_F(HostFixture, RealRepaintSendsNcPaintThenPaint) {
 }
 
 TEST_F(HostFixture, FramelessWindowCoveredByItsClientAreaStillGetsPaintMessages) {
-    Make(WS_POPUP, 0, 0, 60, 40);   // no frame: the client area covers the whole window
+    Make(WS_POPUP, 0, 0, 60, 40); // no frame: the client area covers the whole window
     ShowAndSettle();
     QCoreApplication::processEvents();
     messages_.clear();
@@ -234,7 +234,7 @@ TEST_F(HostFixture, FramelessWindowCoveredByItsClientAreaStillGetsPaintMessages)
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(std::count(messages_.begin(), messages_.end(), WM_PAINT), 1);
     messages_.clear();
-    SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 30, 30), TRUE);   // redraw: a real repaint
+    SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 30, 30), TRUE); // redraw: a real repaint
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(std::count(messages_.begin(), messages_.end(), WM_PAINT), 1);
 }
@@ -254,7 +254,7 @@ TEST_F(HostFixture, ResizeSendsWmSizeAfterTheBoundsHoldTheNewSize) {
     EXPECT_EQ(seen.size(), 1u) << "a move without a size change sends no WM_SIZE";
 
     ShowAndSettle();
-    WindowWidget(hwnd_)->resize(120, 70);   // a resize that Qt reports (user, window manager)
+    WindowWidget(hwnd_)->resize(120, 70); // a resize that Qt reports (user, window manager)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].first.right - seen[1].first.left, 120);
     EXPECT_EQ(seen[1].second, MakeLParam(118, 68));
@@ -293,7 +293,7 @@ TEST_F(HostFixture, WindowRegionBecomesTheWidgetMask) {
     Make(WS_POPUP | WS_BORDER, 0, 0, 50, 40);
     HRGN shape = CreateRoundRectRgn(0, 0, 50, 40, 5, 5);
     HRGN expected = CreateRoundRectRgn(0, 0, 50, 40, 5, 5);
-    EXPECT_NE(SetWindowRgn(hwnd_, shape, FALSE), 0);   // the window owns `shape` now
+    EXPECT_NE(SetWindowRgn(hwnd_, shape, FALSE), 0); // the window owns `shape` now
     EXPECT_EQ(WindowWidget(hwnd_)->mask(), ToQRegion(expected));
     HRGN copy = CreateRectRgn(0, 0, 1, 1);
     EXPECT_EQ(GetWindowRgn(hwnd_, copy), COMPLEXREGION);
@@ -302,8 +302,8 @@ TEST_F(HostFixture, WindowRegionBecomesTheWidgetMask) {
     EXPECT_TRUE(WindowWidget(hwnd_)->mask().isEmpty());
     EXPECT_EQ(GetWindowRgn(hwnd_, copy), ERROR);
     SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 10, 10), FALSE);
-    DestroyWindow(hwnd_);   // its region goes with it
-    EXPECT_EQ(SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 5, 5), FALSE), 0);   // and this one too
+    DestroyWindow(hwnd_);                                                // its region goes with it
+    EXPECT_EQ(SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 5, 5), FALSE), 0); // and this one too
     DeleteObject(copy);
     DeleteObject(expected);
     EXPECT_EQ(LiveRegionCount(), regionsBefore);
@@ -358,7 +358,7 @@ TEST_F(HostFixture, RepaintWithoutTheHatchClearsIt) {
     HDC dc = GetWindowDC(hwnd_);
     HRGN all = CreateRectRgn(0, 0, 20, 20);
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
-    WindowWidget(hwnd_)->grab();   // the first real paint
+    WindowWidget(hwnd_)->grab(); // the first real paint
     FillRgn(dc, all, brush);
     EXPECT_EQ(WindowWidget(hwnd_)->grab().toImage().pixelColor(5, 5), QColor(Qt::black));
     InvalidateWindow(hwnd_);
@@ -375,14 +375,14 @@ TEST_F(HostFixture, CloseRequestBecomesWmClose) {
         if (msg != WM_CLOSE) return false;
         closeSeen = true;
         result = 0;
-        return true;   // handled: the window stays
+        return true; // handled: the window stays
     };
     ShowAndSettle();
     WindowWidget(hwnd_)->close();
     EXPECT_TRUE(closeSeen);
     EXPECT_TRUE(IsWindow(hwnd_));
     onMessage_ = nullptr;
-    WindowWidget(hwnd_)->close();   // default processing destroys the window
+    WindowWidget(hwnd_)->close(); // default processing destroys the window
     EXPECT_FALSE(IsWindow(hwnd_));
 }
 

@@ -38,7 +38,7 @@ protected:
         std::string name;
         WNDPROC saved = nullptr;
         WindowProcedurePtr stub;
-        std::function<void(TMessage&)> before;   // runs before passing on
+        std::function<void(TMessage&)> before; // runs before passing on
     };
 
     Hook& Install(const std::string& name) {
@@ -54,9 +54,7 @@ protected:
             SetWindowLongPtr(hwnd_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.stub.get())));
         return hook;
     }
-    void Restore(Hook& hook) {
-        SetWindowLongPtr(hwnd_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.saved));
-    }
+    void Restore(Hook& hook) { SetWindowLongPtr(hwnd_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook.saved)); }
     Trace Send(UINT msg = kPing) {
         trace_.clear();
         SendMessage(hwnd_, msg, 0, 0);
@@ -94,10 +92,10 @@ TEST_F(ChainFixture, LifoInstallAndRestore) {
 TEST_F(ChainFixture, NonLifoRestoreRemovesOnlyTheRestoringHook) {
     Hook& a = Install("A");
     Hook& b = Install("B");
-    Restore(a);   // A leaves first: B must keep working and still reach the original
+    Restore(a); // A leaves first: B must keep working and still reach the original
     EXPECT_EQ(Top(), b.stub.get());
     EXPECT_EQ(Send(), kThroughBOrig);
-    Restore(b);   // B restores A, which is gone: this removes B, never re-installs A
+    Restore(b); // B restores A, which is gone: this removes B, never re-installs A
     EXPECT_EQ(Top(), original_.get());
     EXPECT_EQ(Send(), kOrigOnly);
 }
@@ -108,8 +106,8 @@ TEST_F(ChainFixture, RemoveWindowProcTakesOutExactlyThatEntry) {
     Hook& c = Install("C");
     EXPECT_TRUE(RemoveWindowProc(hwnd_, b.stub.get()));
     EXPECT_FALSE(RemoveWindowProc(hwnd_, b.stub.get()));
-    EXPECT_EQ(Send(), kThroughCAOrig);   // C's saved B is removed: it continues at A
-    Restore(c);                          // C restores B (removed): C goes
+    EXPECT_EQ(Send(), kThroughCAOrig); // C's saved B is removed: it continues at A
+    Restore(c);                        // C restores B (removed): C goes
     EXPECT_EQ(Top(), a.stub.get());
     EXPECT_EQ(Send(), kThroughAOrig);
     EXPECT_FALSE(RemoveWindowProc(hwnd_, original_.get())) << "the bottom entry stays";
@@ -128,7 +126,7 @@ TEST_F(ChainFixture, ReinstallingAProcedureMakesNoCycle) {
 TEST_F(ChainFixture, HookRemovesItselfDuringDispatch) {
     Hook& a = Install("A");
     a.before = [&](TMessage&) { RemoveWindowProc(hwnd_, a.stub.get()); };
-    EXPECT_EQ(Send(), kThroughAOrig);   // the running call completes
+    EXPECT_EQ(Send(), kThroughAOrig); // the running call completes
     EXPECT_EQ(Send(), kOrigOnly);
 }
 
@@ -136,7 +134,7 @@ TEST_F(ChainFixture, UpperHookRemovesLowerOneDuringDispatch) {
     Hook& a = Install("A");
     Hook& b = Install("B");
     b.before = [&](TMessage&) { RemoveWindowProc(hwnd_, a.stub.get()); };
-    EXPECT_EQ(Send(), kThroughBOrig);   // A is skipped at once
+    EXPECT_EQ(Send(), kThroughBOrig); // A is skipped at once
     b.before = nullptr;
     EXPECT_EQ(Send(), kThroughBOrig);
 }
@@ -152,7 +150,7 @@ TEST_F(ChainFixture, StubFreedDuringItsOwnCall) {
 TEST_F(ChainFixture, StubFreedWhileInstalledLeavesTheChain) {
     Hook& a = Install("A");
     Install("B");
-    a.stub.reset();   // without unhooking
+    a.stub.reset(); // without unhooking
     EXPECT_EQ(Send(), kThroughBOrig);
 }
 
@@ -162,8 +160,8 @@ TEST_F(ChainFixture, ReentrantSendStartsAtTheTop) {
     b.before = [&](TMessage& m) {
         if (m.Msg == kPing) SendMessage(hwnd_, kPong, 0, 0);
     };
-    const Trace expected = {{"B", kPing}, {"B", kPong}, {"A", kPong}, {"orig", kPong},
-                            {"A", kPing}, {"orig", kPing}};
+    const Trace expected = {{"B", kPing},    {"B", kPong}, {"A", kPong},
+                            {"orig", kPong}, {"A", kPing}, {"orig", kPing}};
     EXPECT_EQ(Send(), expected);
 }
 

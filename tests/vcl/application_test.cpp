@@ -43,10 +43,10 @@ TEST(ApplicationRun, ShowsTheMainFormAndReturnsWhenItCloses) {
         windowTitle = WindowWidget(guard.form->Handle())->windowTitle();
         guard.form->Close();
     });
-    Application().Run();   // returns only once the main form has closed
+    Application().Run(); // returns only once the main form has closed
     EXPECT_TRUE(visibleInLoop);
-    EXPECT_EQ(windowTitle, "Vextal");   // the task-bar entry: the application's title
-    EXPECT_EQ(GetWindowText(guard.form->Handle()), "Vextal v0.1b");   // the window's text
+    EXPECT_EQ(windowTitle, "Vextal"); // the task-bar entry: the application's title
+    EXPECT_EQ(GetWindowText(guard.form->Handle()), "Vextal v0.1b"); // the window's text
     EXPECT_TRUE(Application().Terminated());
 }
 

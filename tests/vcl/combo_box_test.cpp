@@ -35,7 +35,7 @@ struct ComboTyping : testing::Test {
 
     ComponentPtr<TForm> form{Create<TForm>(nullptr)};
     TComboBox* combo = Create<TComboBox>(form.get());
-    TEdit* other = Create<TEdit>(form.get());   // somewhere for the focus to go
+    TEdit* other = Create<TEdit>(form.get()); // somewhere for the focus to go
 };
 
 enum class Then { Nothing, Return, FocusOut };
@@ -47,9 +47,9 @@ struct TypingCase {
 
 TEST_F(ComboTyping, KeepsWhatWasTypedLetterForLetter) {
     const TypingCase cases[] = {
-        {"E2E", Then::Nothing},      {"E2E", Then::Return},      {"E2E", Then::FocusOut},
-        {"e2edemo", Then::Nothing},  {"e2edemo", Then::Return},  {"e2edemo", Then::FocusOut},
-        {"b", Then::Return},         {"ALPHA", Then::Return},    {"E2EDemo ", Then::Return},
+        {"E2E", Then::Nothing},     {"E2E", Then::Return},     {"E2E", Then::FocusOut},
+        {"e2edemo", Then::Nothing}, {"e2edemo", Then::Return}, {"e2edemo", Then::FocusOut},
+        {"b", Then::Return},        {"ALPHA", Then::Return},   {"E2EDemo ", Then::Return},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " then " + std::to_string(static_cast<int>(c.then)));
@@ -71,7 +71,7 @@ TEST_F(ComboTyping, KeepsWhatWasTypedLetterForLetter) {
 TEST_F(ComboTyping, ChoosingFromTheListTakesTheEntry) {
     // With the keyboard: Down moves to the next entry of the list.
     combo->SetText("");
-    Q()->setCurrentIndex(0);   // "alpha"
+    Q()->setCurrentIndex(0); // "alpha"
     QTest::keyClick(Line(), Qt::Key_Down);
     EXPECT_EQ(combo->Text(), "Beta");
 

@@ -83,7 +83,7 @@ TEST(ConstructionFailure, CreateUndoesAFormThatFailsAfterMakingThings) {
                         "owner: removed"}));
     EXPECT_EQ(owner->ComponentCount(), 0);
     EXPECT_EQ(LiveRegionCount(), regions);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // Qt's part goes later
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // Qt's part goes later
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
 }
 

@@ -8,12 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
 #include <array>
+#include <cstdio>
 
 #include "embedded_resources.h"
 #include "jpeg_test_data.h"
-#include "vcl/string_list.h"
 #include "user/qt_host.h"
 #include "vcl/application.h"
 #include "vcl/bit_btn.h"
@@ -24,6 +23,7 @@
 #include "vcl/image.h"
 #include "vcl/label.h"
 #include "vcl/standard_classes.h"
+#include "vcl/string_list.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ TEST_F(Controls, ComboTextSurvivesClearingAndRefilling) {
     auto* q = qobject_cast<QComboBox*>(combo->Widget());
     q->setEditText("NOSUCHALIAS");
     combo->Items().Add("demo");
-    EXPECT_EQ(combo->Text(), "NOSUCHALIAS");  // adding to an empty list keeps the typed text
+    EXPECT_EQ(combo->Text(), "NOSUCHALIAS"); // adding to an empty list keeps the typed text
     combo->Items().Clear();
     EXPECT_EQ(combo->Items().Count(), 0);
     EXPECT_EQ(combo->Text(), "NOSUCHALIAS");
@@ -213,7 +213,7 @@ TEST_F(Controls, ButtonClickRunsOnClickAndReportsItsException) {
     Application().OnException = [&](TComponent*, const std::exception& e) { reported.push_back(e.what()); };
     auto* q = qobject_cast<QPushButton*>(button->Widget());
     q->click();
-    q->click();   // throws inside Qt's signal: must arrive at the application, not in Qt
+    q->click(); // throws inside Qt's signal: must arrive at the application, not in Qt
     Application().OnException = nullptr;
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(reported, (std::vector<std::string>{"handler failed"}));
@@ -240,7 +240,8 @@ TEST(JpegDecoding, DecodesPixelsWithLibjpeg) {
 
 TEST(JpegDecoding, RejectsEmptyCorruptAndTruncatedData) {
     const std::vector<unsigned char> good = TwoColourJpeg(256, 256);
-    const std::vector<unsigned char> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    const std::vector<unsigned char> truncated(good.begin(),
+                                               good.begin() + static_cast<long>(good.size() / 2));
     std::vector<unsigned char> noJpeg = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
     EXPECT_THROW(DecodeJpeg({}), EInvalidGraphic);
     EXPECT_THROW(DecodeJpeg(noJpeg), EInvalidGraphic);
@@ -254,7 +255,7 @@ TEST(JpegDecoding, RejectsEmptyCorruptAndTruncatedData) {
 
 TEST_F(Controls, ImageShowsTheBannerAtItsNaturalSize) {
     ComponentPtr<TImage> image(Create<TImage>(nullptr));
-    image->SetBounds(0, 0, 100, 10);   // smaller than the picture: cut off, not scaled
+    image->SetBounds(0, 0, 100, 10); // smaller than the picture: cut off, not scaled
     image->SetParent(form.get());
     image->LoadPicture(EmbeddedBanner());
     EXPECT_EQ(image->Picture().Width(), 361);

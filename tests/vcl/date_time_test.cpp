@@ -35,8 +35,7 @@ private:
     static locale_t Build(const std::string& name) {
         static ScratchDir built;
         std::string base = name.substr(0, name.find('.'));
-        std::string cmd = "localedef -i " + base + " -f UTF-8 '" + built.File(name) +
-                          "' >/dev/null 2>&1";
+        std::string cmd = "localedef -i " + base + " -f UTF-8 '" + built.File(name) + "' >/dev/null 2>&1";
         (void)std::system(cmd.c_str()); // warnings give a non-zero status; the result decides
         ::setenv("LOCPATH", built.Path().c_str(), 1);
         locale_t loc = ::newlocale(LC_ALL_MASK, name.c_str(), nullptr);
@@ -64,28 +63,28 @@ void ExpectTexts(const std::string& locale, const std::vector<Case>& cases) {
 
 TEST(DefaultDateTimeText, CLocale) {
     ExpectTexts("C", {
-        {Moment(2001, 3, 14, 10, 22, 5), "03/14/01 10:22:05"},
-        {Moment(2001, 3, 14, 0, 0, 0), "03/14/01"},
-        {Moment(2001, 3, 14, 0, 0, 1), "03/14/01 00:00:01"},
-        {Moment(2001, 3, 14, 0, 1, 0), "03/14/01 00:01:00"},
-        {Moment(2001, 3, 14, 12, 0, 0), "03/14/01 12:00:00"},
-        {Moment(2099, 12, 31, 23, 59, 59), "12/31/99 23:59:59"},
-    });
+                         {Moment(2001, 3, 14, 10, 22, 5), "03/14/01 10:22:05"},
+                         {Moment(2001, 3, 14, 0, 0, 0), "03/14/01"},
+                         {Moment(2001, 3, 14, 0, 0, 1), "03/14/01 00:00:01"},
+                         {Moment(2001, 3, 14, 0, 1, 0), "03/14/01 00:01:00"},
+                         {Moment(2001, 3, 14, 12, 0, 0), "03/14/01 12:00:00"},
+                         {Moment(2099, 12, 31, 23, 59, 59), "12/31/99 23:59:59"},
+                     });
 }
 
 TEST(DefaultDateTimeText, GermanLocale) {
     ExpectTexts("de_DE.UTF-8", {
-        {Moment(2001, 3, 14, 10, 22, 5), "14.03.2001 10:22:05"},
-        {Moment(2001, 3, 15, 0, 0, 0), "15.03.2001"},
-    });
+                                   {Moment(2001, 3, 14, 10, 22, 5), "14.03.2001 10:22:05"},
+                                   {Moment(2001, 3, 15, 0, 0, 0), "15.03.2001"},
+                               });
 }
 
 TEST(DefaultDateTimeText, TwelveHourLocale) {
     ExpectTexts("en_US.UTF-8", {
-        {Moment(2001, 3, 14, 10, 22, 5), "03/14/2001 10:22:05 AM"},
-        {Moment(2001, 3, 14, 22, 22, 5), "03/14/2001 10:22:05 PM"},
-        {Moment(2001, 3, 14, 0, 0, 0), "03/14/2001"},
-    });
+                                   {Moment(2001, 3, 14, 10, 22, 5), "03/14/2001 10:22:05 AM"},
+                                   {Moment(2001, 3, 14, 22, 22, 5), "03/14/2001 10:22:05 PM"},
+                                   {Moment(2001, 3, 14, 0, 0, 0), "03/14/2001"},
+                               });
 }
 
 // en_IN's long time format ends in the time-zone name, which the text leaves out.

@@ -125,18 +125,17 @@ TEST(FormFileWriter, WritesCanonicalText) {
     child.properties.push_back({"Picture.Data", FormValue::Binary({0x01, 0xAB}), 0});
     child.properties.push_back({"Other", FormValue::Resource("banner.jpg"), 0});
     root.children.push_back(child);
-    EXPECT_EQ(WriteFormFile(root),
-              "object Form1: TForm1\n"
-              "  Caption = 'it\\'s\\x7F'\n"
-              "  Font.Height = -11\n"
-              "  Options = [a, b]\n"
-              "  object Image1: TImage\n"
-              "    Picture.Data = {\n"
-              "      01AB\n"
-              "    }\n"
-              "    Other = @banner.jpg\n"
-              "  end\n"
-              "end\n");
+    EXPECT_EQ(WriteFormFile(root), "object Form1: TForm1\n"
+                                   "  Caption = 'it\\'s\\x7F'\n"
+                                   "  Font.Height = -11\n"
+                                   "  Options = [a, b]\n"
+                                   "  object Image1: TImage\n"
+                                   "    Picture.Data = {\n"
+                                   "      01AB\n"
+                                   "    }\n"
+                                   "    Other = @banner.jpg\n"
+                                   "  end\n"
+                                   "end\n");
 }
 
 TEST(FormFileWriter, RoundTripsEveryValue) {

@@ -34,7 +34,8 @@ public:
         FLog->push_back(Name() + ".Loaded");
     }
     std::string State() const {
-        return std::string(IsLoading() ? " loading" : " loaded") + (Owner()->IsLoading() ? "/form loading" : "/form loaded");
+        return std::string(IsLoading() ? " loading" : " loaded") +
+               (Owner()->IsLoading() ? "/form loading" : "/form loaded");
     }
 
 private:
@@ -50,7 +51,8 @@ public:
         Published.Method("FormCreate", [this](TComponent*) {
             FLog.push_back(std::string("FormCreate") + (Edit1 && Probe1 ? " fields set" : " fields missing"));
         });
-        Published.Method("RunClick", [this](TComponent* sender) { FLog.push_back("RunClick from " + sender->Name()); });
+        Published.Method("RunClick",
+                         [this](TComponent* sender) { FLog.push_back("RunClick from " + sender->Name()); });
     }
     const char* ClassName() const noexcept override { return "TTestForm"; }
     void Loaded() override {
@@ -58,7 +60,8 @@ public:
         FLog.push_back("Form.Loaded");
     }
     void WndProc(TMessage& message) override {
-        if (message.Msg == WM_SIZE) FLog.push_back(std::string("WM_SIZE") + (IsLoading() ? " while loading" : " after loading"));
+        if (message.Msg == WM_SIZE)
+            FLog.push_back(std::string("WM_SIZE") + (IsLoading() ? " while loading" : " after loading"));
         TForm::WndProc(message);
     }
 
@@ -190,7 +193,8 @@ class FormReaderErrors : public testing::TestWithParam<ReaderErrorCase> {};
 TEST_P(FormReaderErrors, NameTheFaultAndItsLine) {
     ComponentPtr<TTestForm> form(Create<TTestForm>(nullptr));
     const TClassRegistry registry = TestRegistry(&form->FLog);
-    const TResourceLoader resources = [](const std::string& name) -> std::optional<std::vector<unsigned char>> {
+    const TResourceLoader resources =
+        [](const std::string& name) -> std::optional<std::vector<unsigned char>> {
         if (name == "empty.bin") return std::vector<unsigned char>{};
         return std::nullopt;
     };
@@ -205,31 +209,42 @@ TEST_P(FormReaderErrors, NameTheFaultAndItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FormReaderErrors,
     testing::Values(
-        ReaderErrorCase{"object F: TOtherForm\nend", "The form file is for class TOtherForm, not TTestForm in line 1"},
-        ReaderErrorCase{"object F: TTestForm\n  object X: TNoSuchClass\n  end\nend", "Class TNoSuchClass not found in line 2"},
-        ReaderErrorCase{"object F: TTestForm\n  object X: TControl\n  end\nend", "Class TControl not found in line 2"},
-        ReaderErrorCase{"object F: TTestForm\n  Colour = clRed\nend", "Property Colour does not exist in TForm in line 2"},
+        ReaderErrorCase{"object F: TOtherForm\nend",
+                        "The form file is for class TOtherForm, not TTestForm in line 1"},
+        ReaderErrorCase{"object F: TTestForm\n  object X: TNoSuchClass\n  end\nend",
+                        "Class TNoSuchClass not found in line 2"},
+        ReaderErrorCase{"object F: TTestForm\n  object X: TControl\n  end\nend",
+                        "Class TControl not found in line 2"},
+        ReaderErrorCase{"object F: TTestForm\n  Colour = clRed\nend",
+                        "Property Colour does not exist in TForm in line 2"},
         ReaderErrorCase{"object F: TTestForm\n  object L: TLabel\n    Text = 'x'\n  end\nend",
                         "Property Text does not exist in TLabel in line 3"},
         ReaderErrorCase{"object F: TTestForm\n  Caption = 5\nend", "Invalid value for Caption in line 2"},
         ReaderErrorCase{"object F: TTestForm\n  Left = 'five'\nend", "Invalid value for Left in line 2"},
-        ReaderErrorCase{"object F: TTestForm\n  BorderStyle = bsRound\nend", "Invalid value for BorderStyle in line 2"},
+        ReaderErrorCase{"object F: TTestForm\n  BorderStyle = bsRound\nend",
+                        "Invalid value for BorderStyle in line 2"},
         ReaderErrorCase{"object F: TTestForm\n  BorderIcons = [biSystemMenu, biClose]\nend",
                         "Invalid value for BorderIcons in line 2"},
         ReaderErrorCase{"object F: TTestForm\n  Color = clPlaid\nend", "Invalid value for Color in line 2"},
-        ReaderErrorCase{"object F: TTestForm\n  PixelsPerInch = 120\nend", "Invalid value for PixelsPerInch in line 2"},
+        ReaderErrorCase{"object F: TTestForm\n  PixelsPerInch = 120\nend",
+                        "Invalid value for PixelsPerInch in line 2"},
         ReaderErrorCase{"object F: TTestForm\n  object E: TEdit\n    ReadOnly = Yes\n  end\nend",
                         "Invalid value for ReadOnly in line 3"},
-        ReaderErrorCase{"object F: TTestForm\n  OnShow = NoSuchMethod\nend", "Method NoSuchMethod not found in line 2"},
-        ReaderErrorCase{"object F: TTestForm\n  OnShow = 'FormCreate'\nend", "Invalid value for OnShow in line 2"},
-        ReaderErrorCase{"object F: TTestForm\n  object I: TImage\n    Picture.Data = @missing.jpg\n  end\nend",
-                        "Resource missing.jpg not found in line 3"},
-        ReaderErrorCase{"object F: TTestForm\n  object Edit1: TLabel\n  end\nend", "Field Edit1 is not a TLabel in line 2"}));
+        ReaderErrorCase{"object F: TTestForm\n  OnShow = NoSuchMethod\nend",
+                        "Method NoSuchMethod not found in line 2"},
+        ReaderErrorCase{"object F: TTestForm\n  OnShow = 'FormCreate'\nend",
+                        "Invalid value for OnShow in line 2"},
+        ReaderErrorCase{
+            "object F: TTestForm\n  object I: TImage\n    Picture.Data = @missing.jpg\n  end\nend",
+            "Resource missing.jpg not found in line 3"},
+        ReaderErrorCase{"object F: TTestForm\n  object Edit1: TLabel\n  end\nend",
+                        "Field Edit1 is not a TLabel in line 2"}));
 
 TEST(FormReaderPicture, RejectsDataThatIsNoJpeg) {
     ComponentPtr<TTestForm> form(Create<TTestForm>(nullptr));
     const TClassRegistry registry = TestRegistry(&form->FLog);
-    EXPECT_THROW(ReadForm(*form, "object F: TTestForm\n  object I: TImage\n    Picture.Data = {0102}\n  end\nend",
+    EXPECT_THROW(ReadForm(*form,
+                          "object F: TTestForm\n  object I: TImage\n    Picture.Data = {0102}\n  end\nend",
                           registry, form->Published),
                  EInvalidGraphic);
 }
@@ -297,8 +312,11 @@ TEST_F(FormReader, WritesBackWhatItRead) {
 }
 
 TEST_F(FormReader, WriterLeavesOutDefaults) {
-    ReadForm(*form, "object TestForm1: TTestForm\n  Color = clBtnFace\n  Font.Name = 'MS Sans Serif'\n  Font.Charset = DEFAULT_CHARSET\n"
-                    "  PixelsPerInch = 96\n  TextHeight = 13\n  object L: TLabel\n    ParentFont = True\n    Visible = True\n  end\nend\n",
+    ReadForm(*form,
+             "object TestForm1: TTestForm\n  Color = clBtnFace\n  Font.Name = 'MS Sans Serif'\n  "
+             "Font.Charset = DEFAULT_CHARSET\n"
+             "  PixelsPerInch = 96\n  TextHeight = 13\n  object L: TLabel\n    ParentFont = True\n    "
+             "Visible = True\n  end\nend\n",
              registry, form->Published);
     EXPECT_EQ(WriteFormFile(WriteForm(*form, registry, form->Published)),
               "object TestForm1: TTestForm\n  object L: TLabel\n  end\nend\n");
@@ -306,12 +324,15 @@ TEST_F(FormReader, WriterLeavesOutDefaults) {
 
 TEST_F(FormReader, PictureFromAResourceIsWrittenAsItsBytes) {
     const std::span<const unsigned char> banner = EmbeddedBanner();
-    const TResourceLoader resources = [banner](const std::string& name) -> std::optional<std::vector<unsigned char>> {
+    const TResourceLoader resources =
+        [banner](const std::string& name) -> std::optional<std::vector<unsigned char>> {
         if (name != "banner.jpg") return std::nullopt;
         return std::vector<unsigned char>(banner.begin(), banner.end());
     };
-    ReadForm(*form, "object TestForm1: TTestForm\n  object Image1: TImage\n    Picture.Data = @banner.jpg\n  end\nend\n",
-             registry, form->Published, resources);
+    ReadForm(
+        *form,
+        "object TestForm1: TTestForm\n  object Image1: TImage\n    Picture.Data = @banner.jpg\n  end\nend\n",
+        registry, form->Published, resources);
     const FormObject written = WriteForm(*form, registry, form->Published);
     ASSERT_EQ(written.children.size(), 1u);
     const FormValue& data = written.children[0].properties.at(0).value;
@@ -319,7 +340,8 @@ TEST_F(FormReader, PictureFromAResourceIsWrittenAsItsBytes) {
     // And that text reads back into the same picture.
     ComponentPtr<TTestForm> again(Create<TTestForm>(nullptr));
     ReadForm(*again, WriteFormFile(written), registry, again->Published);
-    EXPECT_EQ(static_cast<TImage*>(again->FindComponent("Image1"))->Picture().Data(), written.children[0].properties[0].value.bytes);
+    EXPECT_EQ(static_cast<TImage*>(again->FindComponent("Image1"))->Picture().Data(),
+              written.children[0].properties[0].value.bytes);
 }
 
 } // namespace

@@ -38,7 +38,9 @@ struct Recorder : MessageBoxPresenter {
 
 // Frees what a test made, even when an assertion ends it early.
 template <class T>
-ComponentPtr<T> Make() { return ComponentPtr<T>(Create<T>(nullptr)); }
+ComponentPtr<T> Make() {
+    return ComponentPtr<T>(Create<T>(nullptr));
+}
 
 struct BorderCase {
     const char* name;
@@ -86,7 +88,8 @@ TEST(Form, ChangingTheBorderStyleOfAWindowKeepsTheClientSize) {
     EXPECT_EQ(form->ClientWidth(), 120);
     EXPECT_EQ(form->Width(), 128);
     EXPECT_EQ(form->Height(), 80 + 8 + 19);
-    EXPECT_EQ(GetWindowLongPtr(form->Handle(), GWL_STYLE) & WS_THICKFRAME, static_cast<LONG_PTR>(WS_THICKFRAME));
+    EXPECT_EQ(GetWindowLongPtr(form->Handle(), GWL_STYLE) & WS_THICKFRAME,
+              static_cast<LONG_PTR>(WS_THICKFRAME));
 }
 
 TEST(Form, DesignModeShowsASizingFrameAndCaptionAroundTheSameClientArea) {
@@ -146,8 +149,10 @@ protected:
     }
 };
 
-void SendMouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), button, buttons, Qt::NoModifier);
+void SendMouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), button, buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -312,7 +317,7 @@ TEST(Form, WmCloseFromTheHostClosesTheFormAndCaFreeReleasesIt) {
     form->OnDestroy = [&](TComponent*) { destroyed = true; };
     form->Show();
     HWND handle = form->Handle();
-    WindowWidget(handle)->close();   // the user's close request
+    WindowWidget(handle)->close(); // the user's close request
     EXPECT_FALSE(destroyed) << "released after the current message, not inside it";
     Application().ProcessMessages();
     EXPECT_TRUE(destroyed);
@@ -346,7 +351,8 @@ TEST(Application, ExceptionFromAWindowProcedureReachesOnException) {
     EXPECT_EQ(sender, &Application());
     // Qt goes on: the form still gets its messages.
     EXPECT_TRUE(IsWindow(form->Handle()));
-    EXPECT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MakeLParam(form->Left() + 5, form->Top() + 40)), HTCLIENT);
+    EXPECT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MakeLParam(form->Left() + 5, form->Top() + 40)),
+              HTCLIENT);
 }
 
 TEST(Application, WithoutOnExceptionTheExceptionBoxShowsIt) {
@@ -365,7 +371,9 @@ TEST(Application, WithoutOnExceptionTheExceptionBoxShowsIt) {
 TEST(Application, AnExceptionFromOnExceptionItselfIsShown) {
     Recorder recorder;
     auto guard = ReplaceMessageBoxPresenter(recorder);
-    Application().OnException = [](TComponent*, const std::exception&) { throw EInOutError("I/O error 13", 13); };
+    Application().OnException = [](TComponent*, const std::exception&) {
+        throw EInOutError("I/O error 13", 13);
+    };
     Application().HandleException(Exception("first"));
     Application().OnException = nullptr;
     ASSERT_EQ(recorder.shown.size(), 1u);

@@ -35,4 +35,3 @@ std::vector<unsigned char> TwoColourJpeg(int width, int height) {
     free(buffer);
     return out;
 }
-

@@ -26,7 +26,6 @@
 
 namespace {
 
-
 // Waits until the dialog's list shows count entries (the file system model loads in
 // the background), then answers the names it shows.
 QStringList ShownNames(QFileDialog& dialog, int count) {
@@ -91,13 +90,14 @@ TEST_F(OpenDialog, ReturnsChosenFilesInTheDialogsOrder) {
         shownFilter = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
         centred = (d.frameGeometry().center() - centre).manhattanLength() <= 2;
-        d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"c.Sql\" \"a.sql\""));
+        d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("\"c.Sql\" \"a.sql\""));
         static_cast<QDialog&>(d).accept();
     });
     ASSERT_TRUE(dialog->Execute());
     EXPECT_EQ(dialog->Files(), (std::vector<std::string>{Path("c.Sql"), Path("a.sql")}));
     EXPECT_EQ(dialog->FileName(), Path("c.Sql"));
-    EXPECT_EQ(shownFilter, "SQL files (*.sql)");   // the name as written, first entry selected
+    EXPECT_EQ(shownFilter, "SQL files (*.sql)"); // the name as written, first entry selected
     EXPECT_TRUE(centred);
 }
 
@@ -173,7 +173,7 @@ TEST_F(OpenDialog, NameFieldTakesWhatWasTypedUnlessAnOfferIsChosen) {
         SCOPED_TRACE(std::string(c.typed) + (c.chooseOffer ? " and an offer" : ""));
         bool offered = false, warned = false;
         WhenFileDialogOpens([&](QFileDialog& d) {
-            ShownNames(d, 3);   // the names are loaded
+            ShownNames(d, 3); // the names are loaded
             WarningBoxCloser closer(warned);
             d.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));

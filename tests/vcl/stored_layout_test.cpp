@@ -33,8 +33,8 @@ public:
         Published.Field("StartBtn", StartBtn);
         Published.Field("DatabaseCombo", DatabaseCombo);
         Published.Field("Image1", Image1);
-        for (const char* m : {"FormShow", "SpeedButton1Click", "SpeedButton2Click", "CloseBtnClick", "StartBtnClick",
-                              "FormCreate"})
+        for (const char* m : {"FormShow", "SpeedButton1Click", "SpeedButton2Click", "CloseBtnClick",
+                              "StartBtnClick", "FormCreate"})
             Published.Method(m, [this, name = std::string(m)](TComponent*) { Calls.push_back(name); });
     }
     const char* ClassName() const noexcept override { return "TForm1"; }
@@ -60,11 +60,13 @@ TEST(StoredLayout, ReadsIntoTheMainWindow) {
         TClassInfo& info = registry.RegisterClass<TStandIn>(name, "TComponent");
         for (const char* path : {"Options", "UseRegistry", "Region"})
             info.Property(path, [path](TComponent& c, const FormValue& v, TFormReadContext&) {
-                static_cast<TStandIn&>(c).Values.push_back(std::string(path) + "=" + (v.text.empty() ? "set" : v.text));
+                static_cast<TStandIn&>(c).Values.push_back(std::string(path) + "=" +
+                                                           (v.text.empty() ? "set" : v.text));
             });
     }
     const std::span<const unsigned char> banner = EmbeddedBanner();
-    const TResourceLoader resources = [banner](const std::string& name) -> std::optional<std::vector<unsigned char>> {
+    const TResourceLoader resources =
+        [banner](const std::string& name) -> std::optional<std::vector<unsigned char>> {
         if (name != "banner.jpg") return std::nullopt;
         return std::vector<unsigned char>(banner.begin(), banner.end());
     };
@@ -83,8 +85,8 @@ TEST(StoredLayout, ReadsIntoTheMainWindow) {
     std::vector<std::string> order;
     for (int i = 0; i < form->ComponentCount(); ++i) order.push_back(form->Components(i)->Name());
     EXPECT_EQ(order, (std::vector<std::string>{"Label1", "Label2", "Image1", "Edit1", "StartBtn", "CloseBtn",
-                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "BDEItems", "OpenDialog1",
-                                               "FormPlacement1", "FormRegion1"}));
+                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "BDEItems",
+                                               "OpenDialog1", "FormPlacement1", "FormRegion1"}));
     EXPECT_EQ(form->Image1->Picture().Width(), 361);
     EXPECT_EQ(form->Image1->Picture().Height(), 25);
     EXPECT_TRUE(form->Edit1->ReadOnly());

@@ -33,8 +33,7 @@ std::tm Moment(int year, int month, int day, int hour, int minute, int second);
 // Returns start, then start plus one second, plus two seconds... one step per call.
 class SteppingClock : public Clock {
 public:
-    explicit SteppingClock(std::tm start, int stepSeconds = 1)
-        : FStart(start), FStep(stepSeconds) {}
+    explicit SteppingClock(std::tm start, int stepSeconds = 1) : FStart(start), FStep(stepSeconds) {}
     std::tm Now() const override;
     int Calls() const { return FCalls; }
 

@@ -21,9 +21,12 @@ int main(int argc, char** argv) {
     size_t maxBytes = 6656;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
-        if (option == "--banner") bannerPath = argv[i + 1];
-        else if (option == "--icon") iconPath = argv[i + 1];
-        else if (option == "--max-bytes") maxBytes = std::strtoul(argv[i + 1], nullptr, 10);
+        if (option == "--banner")
+            bannerPath = argv[i + 1];
+        else if (option == "--icon")
+            iconPath = argv[i + 1];
+        else if (option == "--max-bytes")
+            maxBytes = std::strtoul(argv[i + 1], nullptr, 10);
         else {
             std::fprintf(stderr, "make-banner: unknown option %s\n", option.c_str());
             return 2;

@@ -6,7 +6,8 @@
 #include "region_language.h"
 
 PreviewContext::PreviewContext(const PreviewOptions& options, KeptRegions& kept, size_t visibleExternals)
-    : FOptions(options), FKept(kept), FVisible(std::min({visibleExternals, options.Externals.size(), kept.size()})) {}
+    : FOptions(options), FKept(kept),
+      FVisible(std::min({visibleExternals, options.Externals.size(), kept.size()})) {}
 
 // The window sits at the screen origin, so window and screen coordinates agree.
 RegionGeometry PreviewContext::Geometry() const {
@@ -21,8 +22,8 @@ RegionGeometry PreviewContext::Geometry() const {
     return g;
 }
 
-bool PreviewContext::FindExternalRegion(const std::string& upperName, HRGN& region,
-                                        int32_t& width, int32_t& height) {
+bool PreviewContext::FindExternalRegion(const std::string& upperName, HRGN& region, int32_t& width,
+                                        int32_t& height) {
     for (size_t i = 0; i < FVisible; ++i) {
         const PreviewExternal& external = FOptions.Externals[i];
         if (external.Name != upperName) continue;

@@ -48,7 +48,8 @@ std::vector<int32_t> ParseInts(const std::string& text, size_t count, const std:
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        values.push_back(ParseInt(text.substr(start, comma == std::string::npos ? comma : comma - start), option));
+        values.push_back(
+            ParseInt(text.substr(start, comma == std::string::npos ? comma : comma - start), option));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -101,7 +102,8 @@ std::string WithCrLfLineEnds(const std::string& text) {
 // is two integers, so a colon elsewhere stays part of the description.
 PreviewExternal ParseExternal(const std::string& text) {
     const size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) throw UsageError("--ext: expected NAME=DESCRIPTION[:W,H]");
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError("--ext: expected NAME=DESCRIPTION[:W,H]");
     PreviewExternal external;
     external.Name = UpperCaseAscii(text.substr(0, equals));
     std::string description = text.substr(equals + 1);
@@ -158,7 +160,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
             clientGiven = true;
         } else if (arg == "--border-style") {
             const std::string& style = value();
-            static const char* const kStyles[] = {"bsNone", "bsSingle", "bsSizeable",
+            static const char* const kStyles[] = {"bsNone",   "bsSingle",     "bsSizeable",
                                                   "bsDialog", "bsToolWindow", "bsSizeToolWin"};
             bool known = false;
             for (const char* s : kStyles) known = known || style == s;

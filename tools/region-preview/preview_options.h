@@ -12,9 +12,9 @@ public:
 };
 
 struct PreviewExternal {
-    std::string Name;         // upper-cased
-    std::string Description;  // lines joined by CR LF
-    int32_t Width = -1;       // -1: not given
+    std::string Name;        // upper-cased
+    std::string Description; // lines joined by CR LF
+    int32_t Width = -1;      // -1: not given
     int32_t Height = -1;
 };
 
@@ -24,9 +24,9 @@ struct PreviewOptions {
     // Client area in window coordinates; defaults to a one-pixel border.
     int32_t ClientLeft = 1, ClientTop = 1, ClientWidth = 358, ClientHeight = 117;
     std::string BorderStyle = "bsSingle";
-    int32_t CaptionHeight = 0;       // filled from the system metrics unless given
+    int32_t CaptionHeight = 0; // filled from the system metrics unless given
     int32_t SmallCaptionHeight = 0;
-    std::vector<PreviewExternal> Externals;  // in command-line order
+    std::vector<PreviewExternal> Externals; // in command-line order
     bool PrintRects = false;
     std::string PngFile;
     std::string Description;

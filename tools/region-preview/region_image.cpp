@@ -18,7 +18,8 @@ bool SaveRegionImage(HRGN region, int32_t width, int32_t height, const std::stri
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const bool onHatch = (x + y) % kHatchSpacing == 0 || ((x - y) % kHatchSpacing + kHatchSpacing) % kHatchSpacing == 0;
+            const bool onHatch = (x + y) % kHatchSpacing == 0 ||
+                                 ((x - y) % kHatchSpacing + kHatchSpacing) % kHatchSpacing == 0;
             line[x] = onHatch ? kHatch : kPaper;
         }
     }

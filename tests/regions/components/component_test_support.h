@@ -45,8 +45,8 @@ public:
 
 // A form owned by nothing, with its window: style, outer size and position; designing
 // puts it (and all it will own) in design mode before the window is made.
-ComponentPtr<TTestForm> MakeForm(TFormBorderStyle style = bsSingle, int width = 200,
-                                 int height = 100, bool designing = false);
+ComponentPtr<TTestForm> MakeForm(TFormBorderStyle style = bsSingle, int width = 200, int height = 100,
+                                 bool designing = false);
 
 // An external region whose region is a rectangle a test chooses.
 class TTestRegion : public TExternalRegion {
@@ -77,7 +77,7 @@ public:
     int Builds = 0;
     int Applies = 0;
     int Removes = 0;
-    int Sizes = 0;   // WM_SIZE seen by the hook
+    int Sizes = 0; // WM_SIZE seen by the hook
 
 protected:
     bool BuildRegion() override;

@@ -162,7 +162,7 @@ TEST_F(ExternalRegionTest, ExtentReplacesTheBoundingBoxInAlignment) {
     comp->SetRegion("TCC100,50,logo");
     EXPECT_EQ(WindowShape(form->Handle()), (Rects{{80, 40, 120, 60}}));
     logo->OwnExtent = true;
-    logo->Extent = {60, -1};   // centre of 0..60 lies at x = 100
+    logo->Extent = {60, -1}; // centre of 0..60 lies at x = 100
     comp->SetRegion("TCC100,50,logo");
     EXPECT_EQ(WindowShape(form->Handle()), (Rects{{70, 40, 110, 60}}));
 }
@@ -170,7 +170,7 @@ TEST_F(ExternalRegionTest, ExtentReplacesTheBoundingBoxInAlignment) {
 TEST_F(ExternalRegionTest, RenameMessageCarriesBothNames) {
     auto form = MakeForm();
     auto* logo = MakeRegion(form.get(), "Logo");
-    std::vector<std::pair<std::string, std::string>> seen;   // (Name, FOldName) at the send
+    std::vector<std::pair<std::string, std::string>> seen; // (Name, FOldName) at the send
     form->OnMessage = [&](TMessage& m) {
         if (m.Msg == WM_EXTREGIONRENAMED) {
             auto* sender = reinterpret_cast<TExternalRegion*>(m.LParam);
@@ -181,7 +181,7 @@ TEST_F(ExternalRegionTest, RenameMessageCarriesBothNames) {
         return false;
     };
     logo->SetName("Badge");
-    logo->SetName("Badge");   // the same name still sends
+    logo->SetName("Badge"); // the same name still sends
     using Seen = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(seen, (Seen{{"Badge", "Logo"}, {"Badge", "Badge"}}));
     EXPECT_EQ(logo->OldName(), "");
@@ -217,7 +217,7 @@ TEST_F(ExternalRegionTest, FreeingSendsNothing) {
     auto* logo = MakeRegion(form.get(), "Logo", {0, 0, 40, 20});
     auto* comp = Create<TFormRegion>(form.get());
     comp->SetRegion(Lines({"TLT0,0,Logo", "R0,0,5,5"}));
-    DeleteObject(logo->GetRegion());   // something kept, deleted with the component
+    DeleteObject(logo->GetRegion()); // something kept, deleted with the component
     form->Messages.clear();
     logo->Free();
     EXPECT_TRUE(form->Messages.empty());

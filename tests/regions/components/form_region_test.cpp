@@ -22,9 +22,7 @@ namespace {
 using FormRegionTest = RegionComponentTest;
 using Rects = std::vector<RECT>;
 
-Rects RoundRect(int width, int height) {
-    return RectsOf(CreateRoundRectRgn(0, 0, width, height, 5, 5));
-}
+Rects RoundRect(int width, int height) { return RectsOf(CreateRoundRectRgn(0, 0, width, height, 5, 5)); }
 
 TEST_F(FormRegionTest, SecondFormRegionIsRefusedAndTheFirstKeepsWorking) {
     auto form = MakeForm(bsSingle, 200, 100);
@@ -158,8 +156,8 @@ TEST_F(FormRegionTest, ClientDragTurnsTheFormsClientAnswerIntoCaption) {
         const char* name;
         bool clientDrag;
         bool designing;
-        bool onFrame;          // the point lies on the frame, not in the client area
-        LRESULT formAnswer;    // the form's own answer for the client area; HTERROR: none
+        bool onFrame;       // the point lies on the frame, not in the client area
+        LRESULT formAnswer; // the form's own answer for the client area; HTERROR: none
         LRESULT expected;
     };
     const Case cases[] = {
@@ -210,8 +208,7 @@ TEST_F(FormRegionTest, ClientDragMovesTheFormButLeavesButtonsClickable) {
     const POINT origin = form->ClientOrigin();
     const QPoint bare(origin.x + 20, origin.y + 20);
     auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton b, Qt::MouseButtons bs) {
-        QMouseEvent event(type, area->mapFromGlobal(QPointF(global)), QPointF(global), b, bs,
-                          Qt::NoModifier);
+        QMouseEvent event(type, area->mapFromGlobal(QPointF(global)), QPointF(global), b, bs, Qt::NoModifier);
         QCoreApplication::sendEvent(area, &event);
     };
     send(QEvent::MouseButtonPress, bare, Qt::LeftButton, Qt::LeftButton);
@@ -269,7 +266,7 @@ TEST_F(FormRegionTest, DesignedBorderlessFormTranslatesToItsRunTimeSize) {
     EXPECT_EQ(GetRegionRects(comp->Rgn()), (Rects{{0, 0, form->ClientWidth(), form->ClientHeight()}}));
     bool hasShape = true;
     WindowShape(form->Handle(), &hasShape);
-    EXPECT_FALSE(hasShape);   // the designer's window stays rectangular
+    EXPECT_FALSE(hasShape); // the designer's window stays rectangular
 }
 
 // Share of black pixels in the window's grab, over the rectangle r (window coordinates).

@@ -57,11 +57,11 @@ TEST_F(RegionCompTest, AssignmentWhileLoadingOnlyStoresAndLoadedTranslatesOnce) 
     auto form = MakeForm();
     auto* probe = Create<TTestRegion>(form.get());
     probe->SetName("Probe");
-    probe->SetOwnRegion(false);   // every translation asks it anew
+    probe->SetOwnRegion(false); // every translation asks it anew
     auto* comp = Create<TFormRegion>(form.get());
     comp->SetLoading(true);
     comp->SetRegion("TLT0,0,Probe");
-    form->SetBounds(50, 40, 240, 120);   // WM_SIZE while loading also only stores
+    form->SetBounds(50, 40, 240, 120); // WM_SIZE while loading also only stores
     EXPECT_EQ(probe->CreateCalls, 0);
     EXPECT_EQ(comp->Rgn(), nullptr);
     bool hasShape = true;
@@ -130,7 +130,7 @@ TEST_F(RegionCompTest, EveryAssignmentTranslatesAndApplies) {
 }
 
 TEST_F(RegionCompTest, ChangeRebuildsTheDescriptionsThatContainTheName) {
-    RecordingPresenter boxes;   // LogoBig and Log are no external regions here
+    RecordingPresenter boxes; // LogoBig and Log are no external regions here
     auto guard = ReplaceMessageBoxPresenter(boxes);
     auto form = MakeForm();
     auto* logo = Create<TTestRegion>(form.get());
@@ -140,12 +140,9 @@ TEST_F(RegionCompTest, ChangeRebuildsTheDescriptionsThatContainTheName) {
         bool rebuilt;
     };
     const Case cases[] = {
-        {"TLT0,0,LOGO", true},
-        {"tlt0,0,logo", true},
-        {"TLT0,0,LoGo", true},
-        {"TLT0,0,LogoBig", true},   // a plain substring test
-        {"R0,0,10,10", false},
-        {"TLT0,0,Log", false},
+        {"TLT0,0,LOGO", true}, {"tlt0,0,logo", true},
+        {"TLT0,0,LoGo", true}, {"TLT0,0,LogoBig", true}, // a plain substring test
+        {"R0,0,10,10", false}, {"TLT0,0,Log", false},
     };
     std::vector<TCountingRegionComp*> comps;
     for (const Case& c : cases) {
@@ -236,7 +233,7 @@ TEST_F(RegionCompTest, HookLeavesFromUnderAnotherSubclasser) {
     form->SetBounds(50, 40, 300, 100);
     EXPECT_EQ(seen, std::vector<UINT>{WM_SIZE});
     EXPECT_EQ(form->Received(WM_SIZE), 1);
-    EXPECT_EQ(WindowShape(window), (Rects{{0, 0, 100, 100}}));   // no rebuild any more
+    EXPECT_EQ(WindowShape(window), (Rects{{0, 0, 100, 100}})); // no rebuild any more
 
     EXPECT_TRUE(RemoveWindowProc(window, other.get()));
     EXPECT_EQ(GetWindowLongPtr(window, GWL_WNDPROC), own);
@@ -248,16 +245,14 @@ TEST_F(RegionCompTest, HookKeepsWorkingWhenAnEarlierSubclasserLeaves) {
     HWND window = form->Handle();
     const LONG_PTR own = GetWindowLongPtr(window, GWL_WNDPROC);
     WNDPROC previous = nullptr;
-    WindowProcedurePtr other = MakeWindowProc(
-        std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>([&](HWND h, UINT m, WPARAM w, LPARAM l) {
-            return CallWindowProc(previous, h, m, w, l);
-        }));
+    WindowProcedurePtr other = MakeWindowProc(std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>(
+        [&](HWND h, UINT m, WPARAM w, LPARAM l) { return CallWindowProc(previous, h, m, w, l); }));
     previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(other.get())));
     auto* comp = Create<TFormRegion>(form.get());
     comp->SetRegion("R0,0,W/2,H");
 
-    other.reset();   // a freed procedure leaves every chain
+    other.reset(); // a freed procedure leaves every chain
     form->SetBounds(50, 40, 300, 100);
     EXPECT_EQ(WindowShape(window), (Rects{{0, 0, 150, 100}}));
     comp->Free();
