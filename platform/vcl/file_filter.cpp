@@ -29,9 +29,9 @@ std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
     const std::vector<std::string_view> fields = Split(filter, '|');
     for (size_t i = 0; i < fields.size(); i += 2) {
         FileFilter entry;
-        entry.name = std::string(fields[i]);
+        entry.Name = std::string(fields[i]);
         if (i + 1 < fields.size())
-            for (std::string_view p : Split(fields[i + 1], ';')) entry.patterns.push_back(Trim(p));
+            for (std::string_view p : Split(fields[i + 1], ';')) entry.Patterns.push_back(Trim(p));
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct FileFilter {
-    std::string name;                  // shown to the user, unchanged
-    std::vector<std::string> patterns; // as written, blanks around each one removed
+    std::string Name;                  // shown to the user, unchanged
+    std::vector<std::string> Patterns; // as written, blanks around each one removed
     bool operator==(const FileFilter&) const = default;
 };
 

@@ -6,38 +6,38 @@
 
 FormValue FormValue::Integer(int32_t value) {
     FormValue v;
-    v.kind = Kind::Integer;
-    v.integer = value;
+    v.Type = Kind::Integer;
+    v.Number = value;
     return v;
 }
 FormValue FormValue::String(std::string value) {
     FormValue v;
-    v.kind = Kind::String;
-    v.text = std::move(value);
+    v.Type = Kind::String;
+    v.Text = std::move(value);
     return v;
 }
 FormValue FormValue::Ident(std::string value) {
     FormValue v;
-    v.kind = Kind::Ident;
-    v.text = std::move(value);
+    v.Type = Kind::Ident;
+    v.Text = std::move(value);
     return v;
 }
 FormValue FormValue::Set(std::vector<std::string> value) {
     FormValue v;
-    v.kind = Kind::Set;
-    v.items = std::move(value);
+    v.Type = Kind::Set;
+    v.Items = std::move(value);
     return v;
 }
 FormValue FormValue::Binary(std::vector<unsigned char> value) {
     FormValue v;
-    v.kind = Kind::Binary;
-    v.bytes = std::move(value);
+    v.Type = Kind::Binary;
+    v.Bytes = std::move(value);
     return v;
 }
 FormValue FormValue::Resource(std::string name) {
     FormValue v;
-    v.kind = Kind::Resource;
-    v.text = std::move(name);
+    v.Type = Kind::Resource;
+    v.Text = std::move(name);
     return v;
 }
 
@@ -46,8 +46,8 @@ void ThrowFormFileError(const std::string& message, int line) {
 }
 
 const FormProperty* FormObject::Find(std::string_view path) const {
-    for (const FormProperty& p : properties)
-        if (SameText(p.path, std::string(path))) return &p;
+    for (const FormProperty& p : Properties)
+        if (SameText(p.Path, std::string(path))) return &p;
     return nullptr;
 }
 
@@ -67,7 +67,7 @@ int HexValue(char c) {
 // A recursive-descent parser over the whole text; the position and line are members.
 class FormFileParser {
 public:
-    explicit FormFileParser(std::string_view text) : text_(text) {}
+    explicit FormFileParser(std::string_view text) : FText(text) {}
 
     // file := object
     FormObject ParseFile() {
@@ -82,47 +82,47 @@ private:
     // object := "object" Name ":" ClassName NL { property | object } "end" NL
     FormObject ParseObject() {
         FormObject object;
-        object.line = line_;
+        object.Line = FLine;
         if (ReadIdent() != "object") Fail("Expected 'object'");
         SkipSpaces();
-        object.name = ReadIdent();
-        if (object.name.empty()) Fail("Expected a component name");
+        object.Name = ReadIdent();
+        if (object.Name.empty()) Fail("Expected a component name");
         SkipSpaces();
-        if (!Accept(':')) Fail("Expected ':' after " + object.name);
+        if (!Accept(':')) Fail("Expected ':' after " + object.Name);
         SkipSpaces();
-        object.className = ReadIdent();
-        if (object.className.empty()) Fail("Expected a class name");
+        object.ClassName = ReadIdent();
+        if (object.ClassName.empty()) Fail("Expected a class name");
         ExpectEndOfLine();
         for (;;) {
             SkipBlankLines();
-            if (AtEnd()) FailAt("Object " + object.name + " has no 'end'", object.line);
-            const size_t mark = pos_;
+            if (AtEnd()) FailAt("Object " + object.Name + " has no 'end'", object.Line);
+            const size_t mark = FPos;
             const std::string word = ReadIdent();
             if (word == "end") {
                 ExpectEndOfLine();
                 return object;
             }
             if (word == "object") {
-                pos_ = mark;
-                object.children.push_back(ParseObject());
+                FPos = mark;
+                object.Children.push_back(ParseObject());
                 continue;
             }
-            pos_ = mark;
+            FPos = mark;
             FormProperty property = ParseProperty();
-            if (object.Find(property.path)) FailAt("Duplicate property " + property.path, property.line);
-            object.properties.push_back(std::move(property));
+            if (object.Find(property.Path)) FailAt("Duplicate property " + property.Path, property.Line);
+            object.Properties.push_back(std::move(property));
         }
     }
 
     // property := Path "=" value NL
     FormProperty ParseProperty() {
         FormProperty property;
-        property.line = line_;
-        property.path = ParsePath();
+        property.Line = FLine;
+        property.Path = ParsePath();
         SkipSpaces();
-        if (!Accept('=')) Fail("Expected '=' after " + property.path);
+        if (!Accept('=')) Fail("Expected '=' after " + property.Path);
         SkipSpaces();
-        property.value = ParseValue(property.path);
+        property.Value = ParseValue(property.Path);
         ExpectEndOfLine();
         return property;
     }
@@ -157,7 +157,7 @@ private:
         if (!IsDigit(Peek())) Fail("Expected digits after '-'");
         int64_t value = 0;
         while (IsDigit(Peek())) {
-            value = value * 10 + (text_[pos_++] - '0');
+            value = value * 10 + (FText[FPos++] - '0');
             if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) Fail("Integer out of range");
         }
         if (negative) value = -value;
@@ -172,7 +172,7 @@ private:
         std::string value;
         for (;;) {
             if (AtEnd() || Peek() == '\n' || Peek() == '\r') Fail("Unterminated string");
-            const char c = text_[pos_++];
+            const char c = FText[FPos++];
             if (c == '\'') return FormValue::String(std::move(value));
             if (c == '\\') {
                 value += ParseEscape();
@@ -186,7 +186,7 @@ private:
 
     // escape := "\'" | "\\" | "\n" | "\r" | "\t" | "\x" hex hex
     char ParseEscape() {
-        const char c = AtEnd() ? '\0' : text_[pos_++];
+        const char c = AtEnd() ? '\0' : FText[FPos++];
         switch (c) {
         case '\'': return '\'';
         case '\\': return '\\';
@@ -195,9 +195,9 @@ private:
         case 't': return '\t';
         case 'x': {
             const int hi = HexValue(Peek());
-            const int lo = hi < 0 || pos_ + 1 >= text_.size() ? -1 : HexValue(text_[pos_ + 1]);
+            const int lo = hi < 0 || FPos + 1 >= FText.size() ? -1 : HexValue(FText[FPos + 1]);
             if (lo < 0) Fail("Invalid escape sequence in string");
-            pos_ += 2;
+            FPos += 2;
             return static_cast<char>(hi * 16 + lo);
         }
         default: Fail("Invalid escape sequence in string");
@@ -223,7 +223,7 @@ private:
 
     // binary := "{" hex digit pairs, spaces and line breaks "}"
     FormValue ParseBinary() {
-        const int startLine = line_;
+        const int startLine = FLine;
         Accept('{');
         std::vector<unsigned char> bytes;
         for (;;) {
@@ -233,12 +233,12 @@ private:
             if (SkipLineBreak()) continue;
             const int hi = HexValue(Peek());
             if (hi < 0) Fail("Invalid character in binary data");
-            ++pos_;
+            ++FPos;
             const int lo = HexValue(Peek());
             if (lo < 0 && (AtEnd() || std::string_view(" \t\r\n}").find(Peek()) != std::string_view::npos))
                 Fail("Odd number of hex digits in binary data");
             if (lo < 0) Fail("Invalid character in binary data");
-            ++pos_;
+            ++FPos;
             bytes.push_back(static_cast<unsigned char>(hi * 16 + lo));
         }
     }
@@ -247,39 +247,39 @@ private:
     FormValue ParseResource() {
         Accept('@');
         std::string name;
-        while (!AtEnd() && IsResourceChar(Peek())) name += text_[pos_++];
+        while (!AtEnd() && IsResourceChar(Peek())) name += FText[FPos++];
         if (name.empty()) Fail("Expected a resource name after '@'");
         return FormValue::Resource(std::move(name));
     }
 
     // --- scanning -------------------------------------------------------------------
 
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+    bool AtEnd() const { return FPos >= FText.size(); }
+    char Peek() const { return AtEnd() ? '\0' : FText[FPos]; }
     bool Accept(char c) {
         if (Peek() != c) return false;
-        ++pos_;
+        ++FPos;
         return true;
     }
     void SkipSpaces() {
-        while (Peek() == ' ' || Peek() == '\t') ++pos_;
+        while (Peek() == ' ' || Peek() == '\t') ++FPos;
     }
     // Consumes one line break (LF or CR LF) and counts the line.
     bool SkipLineBreak() {
-        if (Peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+        if (Peek() == '\r' && FPos + 1 < FText.size() && FText[FPos + 1] == '\n') ++FPos;
         if (Peek() != '\n') return false;
-        ++pos_;
-        ++line_;
+        ++FPos;
+        ++FLine;
         return true;
     }
     void SkipRestOfLine() {
-        while (!AtEnd() && Peek() != '\n') ++pos_;
+        while (!AtEnd() && Peek() != '\n') ++FPos;
     }
-    // Skips blank lines and comment lines; leaves pos_ at the first character of an item.
+    // Skips blank lines and comment lines; leaves FPos at the first character of an item.
     void SkipBlankLines() {
         for (;;) {
             SkipSpaces();
-            if (Peek() == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') SkipRestOfLine();
+            if (Peek() == '/' && FPos + 1 < FText.size() && FText[FPos + 1] == '/') SkipRestOfLine();
             if (!SkipLineBreak()) return;
         }
     }
@@ -291,18 +291,18 @@ private:
     std::string ReadIdent() {
         std::string ident;
         if (!IsIdentStart(Peek())) return ident;
-        while (IsIdentChar(Peek())) ident += text_[pos_++];
+        while (IsIdentChar(Peek())) ident += FText[FPos++];
         return ident;
     }
 
     [[noreturn]] void FailAt(const std::string& message, int line) const {
         ThrowFormFileError(message, line);
     }
-    [[noreturn]] void Fail(const std::string& message) const { FailAt(message, line_); }
+    [[noreturn]] void Fail(const std::string& message) const { FailAt(message, FLine); }
 
-    std::string_view text_;
-    size_t pos_ = 0;
-    int line_ = 1;
+    std::string_view FText;
+    size_t FPos = 0;
+    int FLine = 1;
 };
 
 } // namespace

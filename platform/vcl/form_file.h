@@ -53,11 +53,11 @@ public:
 // One property value as written in the file.
 struct FormValue {
     enum class Kind { Integer, String, Ident, Set, Binary, Resource };
-    Kind kind = Kind::Integer;
-    int32_t integer = 0;
-    std::string text;                 // String, Ident, Resource (its name)
-    std::vector<std::string> items;   // Set, in file order
-    std::vector<unsigned char> bytes; // Binary
+    Kind Type = Kind::Integer;
+    int32_t Number = 0;               // Integer
+    std::string Text;                 // String, Ident, Resource (its name)
+    std::vector<std::string> Items;   // Set, in file order
+    std::vector<unsigned char> Bytes; // Binary
 
     static FormValue Integer(int32_t value);
     static FormValue String(std::string value);
@@ -70,24 +70,24 @@ struct FormValue {
 };
 
 struct FormProperty {
-    std::string path; // "Caption", "Font.Name"
-    FormValue value;
-    int line = 0; // where it was read; 0 for a property made in memory
-    bool operator==(const FormProperty& other) const { return path == other.path && value == other.value; }
+    std::string Path; // "Caption", "Font.Name"
+    FormValue Value;
+    int Line = 0; // where it was read; 0 for a property made in memory
+    bool operator==(const FormProperty& other) const { return Path == other.Path && Value == other.Value; }
 };
 
 struct FormObject {
-    std::string name;
-    std::string className;
-    int line = 0;
-    std::vector<FormProperty> properties; // file order
-    std::vector<FormObject> children;     // file order
+    std::string Name;
+    std::string ClassName;
+    int Line = 0;
+    std::vector<FormProperty> Properties; // file order
+    std::vector<FormObject> Children;     // file order
 
     // The property with this path (compared ignoring ASCII case); nullptr if none.
     const FormProperty* Find(std::string_view path) const;
     bool operator==(const FormObject& other) const {
-        return name == other.name && className == other.className && properties == other.properties &&
-               children == other.children;
+        return Name == other.Name && ClassName == other.ClassName && Properties == other.Properties &&
+               Children == other.Children;
     }
 };
 

@@ -29,40 +29,40 @@ void WriteString(std::string& out, const std::string& value) {
 }
 
 void WriteValue(std::string& out, const FormValue& value, const std::string& indent) {
-    switch (value.kind) {
-    case FormValue::Kind::Integer: out += std::to_string(value.integer); break;
-    case FormValue::Kind::String: WriteString(out, value.text); break;
-    case FormValue::Kind::Ident: out += value.text; break;
-    case FormValue::Kind::Resource: out += '@' + value.text; break;
+    switch (value.Type) {
+    case FormValue::Kind::Integer: out += std::to_string(value.Number); break;
+    case FormValue::Kind::String: WriteString(out, value.Text); break;
+    case FormValue::Kind::Ident: out += value.Text; break;
+    case FormValue::Kind::Resource: out += '@' + value.Text; break;
     case FormValue::Kind::Set:
         out += '[';
-        for (size_t i = 0; i < value.items.size(); ++i) {
+        for (size_t i = 0; i < value.Items.size(); ++i) {
             if (i) out += ", ";
-            out += value.items[i];
+            out += value.Items[i];
         }
         out += ']';
         break;
     case FormValue::Kind::Binary:
         out += '{';
-        for (size_t i = 0; i < value.bytes.size(); ++i) {
+        for (size_t i = 0; i < value.Bytes.size(); ++i) {
             if (i % kBytesPerLine == 0) out += "\n  " + indent;
-            out += kHex[value.bytes[i] >> 4];
-            out += kHex[value.bytes[i] & 15];
+            out += kHex[value.Bytes[i] >> 4];
+            out += kHex[value.Bytes[i] & 15];
         }
-        out += value.bytes.empty() ? "}" : "\n" + indent + "}";
+        out += value.Bytes.empty() ? "}" : "\n" + indent + "}";
         break;
     }
 }
 
 void WriteObject(std::string& out, const FormObject& object, const std::string& indent) {
-    out += indent + "object " + object.name + ": " + object.className + '\n';
+    out += indent + "object " + object.Name + ": " + object.ClassName + '\n';
     const std::string inner = indent + "  ";
-    for (const FormProperty& p : object.properties) {
-        out += inner + p.path + " = ";
-        WriteValue(out, p.value, inner);
+    for (const FormProperty& p : object.Properties) {
+        out += inner + p.Path + " = ";
+        WriteValue(out, p.Value, inner);
         out += '\n';
     }
-    for (const FormObject& child : object.children) WriteObject(out, child, inner);
+    for (const FormObject& child : object.Children) WriteObject(out, child, inner);
     out += indent + "end\n";
 }
 

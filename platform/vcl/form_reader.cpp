@@ -9,123 +9,122 @@ namespace {
 // fault names it and its line.
 class ReadContext : public TFormReadContext {
 public:
-    ReadContext(TComponent& form, TPublished& published, const TResourceLoader& resources)
-        : form_(form), published_(published), resources_(resources) {}
+    ReadContext(TPublished& published, const TResourceLoader& resources)
+        : FPublished(published), FResources(resources) {}
 
     void Begin(TComponent& component, const FormProperty& property) {
-        component_ = &component;
-        property_ = &property;
+        FComponent = &component;
+        FProperty = &property;
     }
 
     int32_t Integer(const FormValue& v) override {
-        if (v.kind != FormValue::Kind::Integer) Invalid();
-        return v.integer;
+        if (v.Type != FormValue::Kind::Integer) Invalid();
+        return v.Number;
     }
     bool Boolean(const FormValue& v) override {
-        if (v.kind == FormValue::Kind::Ident && SameText(v.text, "True")) return true;
-        if (v.kind == FormValue::Kind::Ident && SameText(v.text, "False")) return false;
+        if (v.Type == FormValue::Kind::Ident && SameText(v.Text, "True")) return true;
+        if (v.Type == FormValue::Kind::Ident && SameText(v.Text, "False")) return false;
         Invalid();
     }
     std::string String(const FormValue& v) override {
-        if (v.kind != FormValue::Kind::String) Invalid();
-        return v.text;
+        if (v.Type != FormValue::Kind::String) Invalid();
+        return v.Text;
     }
     std::string Ident(const FormValue& v) override {
-        if (v.kind != FormValue::Kind::Ident) Invalid();
-        return v.text;
+        if (v.Type != FormValue::Kind::Ident) Invalid();
+        return v.Text;
     }
     std::vector<std::string> Set(const FormValue& v) override {
-        if (v.kind != FormValue::Kind::Set) Invalid();
-        return v.items;
+        if (v.Type != FormValue::Kind::Set) Invalid();
+        return v.Items;
     }
     std::vector<unsigned char> Bytes(const FormValue& v) override {
-        if (v.kind == FormValue::Kind::Binary) return v.bytes;
-        if (v.kind != FormValue::Kind::Resource) Invalid();
+        if (v.Type == FormValue::Kind::Binary) return v.Bytes;
+        if (v.Type != FormValue::Kind::Resource) Invalid();
         std::optional<std::vector<unsigned char>> bytes;
-        if (resources_) bytes = resources_(v.text);
-        if (!bytes) Fail("Resource " + v.text + " not found");
+        if (FResources) bytes = FResources(v.Text);
+        if (!bytes) Fail("Resource " + v.Text + " not found");
         return std::move(*bytes);
     }
     TNotifyEvent Event(const FormValue& v) override {
         const std::string name = Ident(v);
-        const TNotifyEvent* method = published_.FindMethod(name);
+        const TNotifyEvent* method = FPublished.FindMethod(name);
         if (!method) Fail("Method " + name + " not found");
-        published_.RecordBinding(component_, property_->path, name);
+        FPublished.RecordBinding(FComponent, FProperty->Path, name);
         return *method;
     }
-    const std::string& Path() const override { return property_->path; }
-    int Line() const override { return property_->line; }
+    const std::string& Path() const override { return FProperty->Path; }
+    int Line() const override { return FProperty->Line; }
 
-    [[noreturn]] void Fail(const std::string& message) const { ThrowFormFileError(message, property_->line); }
+    [[noreturn]] void Fail(const std::string& message) const { ThrowFormFileError(message, FProperty->Line); }
 
 private:
-    TComponent& form_;
-    TPublished& published_;
-    const TResourceLoader& resources_;
-    TComponent* component_ = nullptr;
-    const FormProperty* property_ = nullptr;
+    TPublished& FPublished;
+    const TResourceLoader& FResources;
+    TComponent* FComponent = nullptr;
+    const FormProperty* FProperty = nullptr;
 };
 
 class FormReader {
 public:
     FormReader(TForm& form, const TClassRegistry& registry, TPublished& published,
                const TResourceLoader& resources)
-        : form_(form), registry_(registry), published_(published), context_(form, published, resources) {}
+        : FForm(form), FRegistry(registry), FPublished(published), FContext(published, resources) {}
 
     void Read(const FormObject& root) {
-        if (!SameText(root.className, form_.ClassName()))
-            ThrowFormFileError("The form file is for class " + root.className + ", not " + form_.ClassName(),
-                               root.line);
+        if (!SameText(root.ClassName, FForm.ClassName()))
+            ThrowFormFileError("The form file is for class " + root.ClassName + ", not " + FForm.ClassName(),
+                               root.Line);
         // The form's own class need not be registered: a subclass reads as a TForm.
-        const TClassInfo* info = registry_.Find(root.className);
-        if (!info) info = registry_.Find("TForm");
-        if (!info) ThrowFormFileError("Class TForm not found", root.line);
+        const TClassInfo* info = FRegistry.Find(root.ClassName);
+        if (!info) info = FRegistry.Find("TForm");
+        if (!info) ThrowFormFileError("Class TForm not found", root.Line);
 
-        form_.SetLoading(true);
-        form_.SetName(root.name);
-        ApplyProperties(form_, *info, root);
-        for (const FormObject& child : root.children) ReadComponent(child, &form_);
-        for (TComponent* c : made_) c->Loaded();
-        form_.Loaded();
-        form_.DoCreate();
+        FForm.SetLoading(true);
+        FForm.SetName(root.Name);
+        ApplyProperties(FForm, *info, root);
+        for (const FormObject& child : root.Children) ReadComponent(child, &FForm);
+        for (TComponent* c : FMade) c->Loaded();
+        FForm.Loaded();
+        FForm.DoCreate();
     }
 
 private:
     // object := a component of the form; parent is the windowed control that encloses
     // its object in the file.
     void ReadComponent(const FormObject& object, TWinControl* parent) {
-        const TClassInfo* info = registry_.Find(object.className);
+        const TClassInfo* info = FRegistry.Find(object.ClassName);
         if (!info || !info->Create)
-            ThrowFormFileError("Class " + object.className + " not found", object.line);
-        TComponent* component = info->Create(&form_);
+            ThrowFormFileError("Class " + object.ClassName + " not found", object.Line);
+        TComponent* component = info->Create(&FForm);
         component->SetLoading(true);
-        made_.push_back(component);
-        component->SetName(object.name);
+        FMade.push_back(component);
+        component->SetName(object.Name);
         auto* control = dynamic_cast<TControl*>(component);
         if (control) control->SetParent(parent);
         ApplyProperties(*component, *info, object);
-        if (!published_.BindField(object.name, component))
-            ThrowFormFileError("Field " + object.name + " is not a " + object.className, object.line);
+        if (!FPublished.BindField(object.Name, component))
+            ThrowFormFileError("Field " + object.Name + " is not a " + object.ClassName, object.Line);
         auto* windowed = dynamic_cast<TWinControl*>(component);
-        for (const FormObject& child : object.children) ReadComponent(child, windowed ? windowed : parent);
+        for (const FormObject& child : object.Children) ReadComponent(child, windowed ? windowed : parent);
     }
 
     void ApplyProperties(TComponent& component, const TClassInfo& info, const FormObject& object) {
-        for (const FormProperty& property : object.properties) {
-            const TPropertyInfo* p = info.FindProperty(property.path);
+        for (const FormProperty& property : object.Properties) {
+            const TPropertyInfo* p = info.FindProperty(property.Path);
             if (!p || !p->Set)
-                ThrowFormFileError("Property " + property.path + " does not exist in " + info.Name,
-                                   property.line);
-            context_.Begin(component, property);
-            p->Set(component, property.value, context_);
+                ThrowFormFileError("Property " + property.Path + " does not exist in " + info.Name,
+                                   property.Line);
+            FContext.Begin(component, property);
+            p->Set(component, property.Value, FContext);
         }
     }
 
-    TForm& form_;
-    const TClassRegistry& registry_;
-    TPublished& published_;
-    ReadContext context_;
-    std::vector<TComponent*> made_;
+    TForm& FForm;
+    const TClassRegistry& FRegistry;
+    TPublished& FPublished;
+    ReadContext FContext;
+    std::vector<TComponent*> FMade;
 };
 
 } // namespace

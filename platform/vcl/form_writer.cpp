@@ -7,13 +7,13 @@ namespace {
 
 class WriteContext : public TFormWriteContext {
 public:
-    explicit WriteContext(const TPublished& published) : published_(published) {}
+    explicit WriteContext(const TPublished& published) : FPublished(published) {}
     std::string BoundMethod(const TComponent& component, const std::string& path) const override {
-        return published_.BoundMethod(&component, path);
+        return FPublished.BoundMethod(&component, path);
     }
 
 private:
-    const TPublished& published_;
+    const TPublished& FPublished;
 };
 
 const TClassInfo& ClassOf(const TComponent& component, const TClassRegistry& registry, bool isRoot) {
@@ -25,12 +25,12 @@ const TClassInfo& ClassOf(const TComponent& component, const TClassRegistry& reg
 
 FormObject WriteObject(const TComponent& component, const TClassInfo& info, const WriteContext& context) {
     FormObject object;
-    object.name = component.Name();
-    object.className = component.ClassName();
+    object.Name = component.Name();
+    object.ClassName = component.ClassName();
     for (const TPropertyInfo* p : info.AllProperties()) {
         if (!p->Get) continue;
         if (std::optional<FormValue> value = p->Get(component, context))
-            object.properties.push_back({p->Path, std::move(*value), 0});
+            object.Properties.push_back({p->Path, std::move(*value), 0});
     }
     return object;
 }
@@ -50,16 +50,16 @@ FormObject WriteForm(const TForm& form, const TClassRegistry& registry, const TP
     FormObject root = WriteObject(form, ClassOf(form, registry, true), context);
     // Parents come before their children in the form's order (the reader makes them so),
     // and children vectors are reserved, so the index's pointers stay valid.
-    root.children.reserve(static_cast<size_t>(form.ComponentCount()));
+    root.Children.reserve(static_cast<size_t>(form.ComponentCount()));
     std::vector<std::pair<const TComponent*, FormObject*>> index{{&form, &root}};
     for (int i = 0; i < form.ComponentCount(); ++i) {
         const TComponent* c = form.Components(i);
         FormObject* container = &root;
         if (const auto* control = dynamic_cast<const TControl*>(c))
             if (FormObject* parent = ObjectFor(index, control->Parent())) container = parent;
-        container->children.reserve(static_cast<size_t>(form.ComponentCount()));
-        container->children.push_back(WriteObject(*c, ClassOf(*c, registry, false), context));
-        index.emplace_back(c, &container->children.back());
+        container->Children.reserve(static_cast<size_t>(form.ComponentCount()));
+        container->Children.push_back(WriteObject(*c, ClassOf(*c, registry, false), context));
+        index.emplace_back(c, &container->Children.back());
     }
     return root;
 }

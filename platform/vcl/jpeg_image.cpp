@@ -43,12 +43,12 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<cons
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    image.width = static_cast<int>(cinfo.output_width);
-    image.height = static_cast<int>(cinfo.output_height);
-    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    const size_t stride = static_cast<size_t>(image.width) * 3;
+    image.Width = static_cast<int>(cinfo.output_width);
+    image.Height = static_cast<int>(cinfo.output_height);
+    image.Rgb.resize(static_cast<size_t>(image.Width) * image.Height * 3);
+    const size_t stride = static_cast<size_t>(image.Width) * 3;
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.rgb.data() + cinfo.output_scanline * stride;
+        JSAMPROW row = image.Rgb.data() + cinfo.output_scanline * stride;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);

@@ -18,9 +18,9 @@ public:
 // A decoded picture: width x height pixels, 3 bytes (R, G, B) each, rows top to bottom
 // without padding. Grey-scale and CMYK sources are converted to RGB by libjpeg.
 struct JpegImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
+    int Width = 0;
+    int Height = 0;
+    std::vector<unsigned char> Rgb;
 };
 
 // Decodes a whole JPEG stream. Throws EInvalidGraphic for empty, truncated or corrupt

@@ -29,10 +29,10 @@ QStringList NameFilters(const std::string& filter) {
     QStringList list;
     for (const FileFilter& entry : ParseFileFilter(filter)) {
         QStringList patterns;
-        for (const std::string& p : entry.patterns)
+        for (const std::string& p : entry.Patterns)
             if (!p.empty()) patterns << CaseInsensitivePattern(p);
         if (patterns.isEmpty()) patterns << QStringLiteral("*");
-        list << QString::fromStdString(entry.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+        list << QString::fromStdString(entry.Name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                     QLatin1Char(')');
     }
     return list;

@@ -15,8 +15,8 @@ public:
     void Clear();
 
     bool Empty() const { return FData.empty(); }
-    int Width() const { return FImage.width; }
-    int Height() const { return FImage.height; }
+    int Width() const { return FImage.Width; }
+    int Height() const { return FImage.Height; }
     const JpegImage& Image() const { return FImage; }
     const std::vector<unsigned char>& Data() const { return FData; }
 

@@ -59,8 +59,8 @@ void StringProperty(TClassInfo& info, const char* path, Getter get, void (C::*se
 
 // A set of flags named in a table, e.g. Options = [ofAllowMultiSelect, ofFileMustExist].
 struct FlagName {
-    const char* name;
-    unsigned flag;
+    const char* Name;
+    unsigned Flag;
 };
 
 unsigned FlagsFrom(const std::vector<std::string>& items, std::span<const FlagName> names,
@@ -69,8 +69,8 @@ unsigned FlagsFrom(const std::vector<std::string>& items, std::span<const FlagNa
     for (const std::string& item : items) {
         bool known = false;
         for (const FlagName& n : names)
-            if (SameText(item, n.name)) {
-                flags |= n.flag;
+            if (SameText(item, n.Name)) {
+                flags |= n.Flag;
                 known = true;
             }
         if (!known) r.Invalid();
@@ -81,12 +81,12 @@ unsigned FlagsFrom(const std::vector<std::string>& items, std::span<const FlagNa
 FormValue FlagsValue(unsigned flags, std::span<const FlagName> names) {
     std::vector<std::string> items;
     for (const FlagName& n : names)
-        if (flags & n.flag) items.emplace_back(n.name);
+        if (flags & n.Flag) items.emplace_back(n.Name);
     return FormValue::Set(std::move(items));
 }
 
 COLORREF ColorFrom(const FormValue& v, TFormReadContext& r) {
-    if (v.kind == FormValue::Kind::Integer) return static_cast<COLORREF>(v.integer);
+    if (v.Type == FormValue::Kind::Integer) return static_cast<COLORREF>(v.Number);
     if (std::optional<COLORREF> c = ColorFromName(r.Ident(v))) return *c;
     r.Invalid();
 }
@@ -108,8 +108,8 @@ void FontProperties(TClassInfo& info, TFont& (*font)(TComponent&), void (*change
     info.Property(
         "Font.Charset",
         [font, changed](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            if (v.kind == FormValue::Kind::Integer)
-                font(c).Charset = v.integer;
+            if (v.Type == FormValue::Kind::Integer)
+                font(c).Charset = v.Number;
             else if (SameText(r.Ident(v), "DEFAULT_CHARSET"))
                 font(c).Charset = kDefaultCharset;
             else
@@ -272,15 +272,15 @@ void RegisterForm(TClassRegistry& registry) {
         [](TComponent& c, const FormValue& v, TFormReadContext& r) {
             const std::string name = r.Ident(v);
             for (const FlagName& s : kBorderStyles)
-                if (SameText(name, s.name))
-                    return static_cast<TForm&>(c).SetBorderStyle(TFormBorderStyle(s.flag));
+                if (SameText(name, s.Name))
+                    return static_cast<TForm&>(c).SetBorderStyle(TFormBorderStyle(s.Flag));
             r.Invalid();
         },
         [defaultStyle](const TComponent& c, const TFormWriteContext&) -> Value {
             const TFormBorderStyle style = static_cast<const TForm&>(c).BorderStyle();
             if (style == defaultStyle) return Value();
             for (const FlagName& s : kBorderStyles)
-                if (s.flag == unsigned(style)) return FormValue::Ident(s.name);
+                if (s.Flag == unsigned(style)) return FormValue::Ident(s.Name);
             return Value();
         });
     StringProperty<TForm>(form, "Caption", &TForm::Caption, &TForm::SetCaption);

@@ -221,11 +221,11 @@ TEST_F(Controls, ButtonClickRunsOnClickAndReportsItsException) {
 
 TEST(JpegDecoding, DecodesPixelsWithLibjpeg) {
     const JpegImage image = DecodeJpeg(TwoColourJpeg(32, 16));
-    ASSERT_EQ(image.width, 32);
-    ASSERT_EQ(image.height, 16);
-    ASSERT_EQ(image.rgb.size(), 32u * 16 * 3);
+    ASSERT_EQ(image.Width, 32);
+    ASSERT_EQ(image.Height, 16);
+    ASSERT_EQ(image.Rgb.size(), 32u * 16 * 3);
     auto pixel = [&](int x, int y) {
-        const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * 32 + x) * 3];
+        const unsigned char* p = &image.Rgb[(static_cast<size_t>(y) * 32 + x) * 3];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     for (auto [x, y] : {std::pair{2, 2}, std::pair{12, 13}}) {
@@ -270,7 +270,7 @@ TEST_F(Controls, ImageShowsTheBannerAtItsNaturalSize) {
     const JpegImage& decoded = image->Picture().Image();
     for (auto [x, y] : {std::pair{0, 0}, std::pair{180, 12}, std::pair{360, 24}}) {
         const QRgb px = shown.pixel(x, y);
-        const unsigned char* d = &decoded.rgb[(static_cast<size_t>(y) * 361 + x) * 3];
+        const unsigned char* d = &decoded.Rgb[(static_cast<size_t>(y) * 361 + x) * 3];
         EXPECT_EQ(qRed(px), d[0]);
         EXPECT_EQ(qGreen(px), d[1]);
         EXPECT_EQ(qBlue(px), d[2]);

@@ -32,33 +32,33 @@ end
 
 TEST(FormFileParser, ReadsNestedObjectsAndEveryValueKind) {
     const FormObject root = ParseFormFile(kMainLayout);
-    EXPECT_EQ(root.name, "Form1");
-    EXPECT_EQ(root.className, "TForm1");
-    ASSERT_EQ(root.properties.size(), 6u);
-    EXPECT_EQ(root.properties[0].value, FormValue::Integer(201));
-    EXPECT_EQ(root.properties[1].value, FormValue::Integer(-198));
-    EXPECT_EQ(root.properties[2].value, FormValue::String("Vextal v0.1b"));
-    EXPECT_EQ(root.properties[3].path, "Font.Name");
-    EXPECT_EQ(root.properties[4].value, FormValue::Ident("FormCreate"));
-    EXPECT_EQ(root.properties[5].value, FormValue::Set({"biSystemMenu", "biMinimize"}));
-    EXPECT_EQ(root.properties[5].line, 7);
-    ASSERT_EQ(root.children.size(), 3u);
-    EXPECT_EQ(root.children[0].properties[0].value, FormValue::Binary({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}));
-    EXPECT_EQ(root.children[1].properties[0].value, FormValue::Resource("banner.jpg"));
-    const FormObject& dialog = root.children[2];
-    EXPECT_EQ(dialog.line, 16);
-    EXPECT_EQ(dialog.Find("options")->value, FormValue::Set({}));
-    EXPECT_EQ(dialog.Find("Filter")->value, FormValue::String("it's a \\ path\r\n\x01"));
+    EXPECT_EQ(root.Name, "Form1");
+    EXPECT_EQ(root.ClassName, "TForm1");
+    ASSERT_EQ(root.Properties.size(), 6u);
+    EXPECT_EQ(root.Properties[0].Value, FormValue::Integer(201));
+    EXPECT_EQ(root.Properties[1].Value, FormValue::Integer(-198));
+    EXPECT_EQ(root.Properties[2].Value, FormValue::String("Vextal v0.1b"));
+    EXPECT_EQ(root.Properties[3].Path, "Font.Name");
+    EXPECT_EQ(root.Properties[4].Value, FormValue::Ident("FormCreate"));
+    EXPECT_EQ(root.Properties[5].Value, FormValue::Set({"biSystemMenu", "biMinimize"}));
+    EXPECT_EQ(root.Properties[5].Line, 7);
+    ASSERT_EQ(root.Children.size(), 3u);
+    EXPECT_EQ(root.Children[0].Properties[0].Value, FormValue::Binary({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}));
+    EXPECT_EQ(root.Children[1].Properties[0].Value, FormValue::Resource("banner.jpg"));
+    const FormObject& dialog = root.Children[2];
+    EXPECT_EQ(dialog.Line, 16);
+    EXPECT_EQ(dialog.Find("options")->Value, FormValue::Set({}));
+    EXPECT_EQ(dialog.Find("Filter")->Value, FormValue::String("it's a \\ path\r\n\x01"));
 }
 
 TEST(FormFileParser, AcceptsCrLfLineEnds) {
     const FormObject root = ParseFormFile("object A: TForm\r\n  Tag = 1\r\nend\r\n");
-    EXPECT_EQ(root.properties.at(0).value, FormValue::Integer(1));
+    EXPECT_EQ(root.Properties.at(0).Value, FormValue::Integer(1));
 }
 
 TEST(FormFileParser, IntegerLimits) {
-    EXPECT_EQ(ParseFormFile("object A: T\nX = -2147483648\nend").properties[0].value.integer, INT32_MIN);
-    EXPECT_EQ(ParseFormFile("object A: T\nX = 2147483647\nend").properties[0].value.integer, INT32_MAX);
+    EXPECT_EQ(ParseFormFile("object A: T\nX = -2147483648\nend").Properties[0].Value.Number, INT32_MIN);
+    EXPECT_EQ(ParseFormFile("object A: T\nX = 2147483647\nend").Properties[0].Value.Number, INT32_MAX);
 }
 
 struct ErrorCase {
@@ -118,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormFileWriter, WritesCanonicalText) {
     FormObject root{"Form1", "TForm1", 0, {}, {}};
-    root.properties.push_back({"Caption", FormValue::String("it's\x7f"), 0});
-    root.properties.push_back({"Font.Height", FormValue::Integer(-11), 0});
-    root.properties.push_back({"Options", FormValue::Set({"a", "b"}), 0});
+    root.Properties.push_back({"Caption", FormValue::String("it's\x7f"), 0});
+    root.Properties.push_back({"Font.Height", FormValue::Integer(-11), 0});
+    root.Properties.push_back({"Options", FormValue::Set({"a", "b"}), 0});
     FormObject child{"Image1", "TImage", 0, {}, {}};
-    child.properties.push_back({"Picture.Data", FormValue::Binary({0x01, 0xAB}), 0});
-    child.properties.push_back({"Other", FormValue::Resource("banner.jpg"), 0});
-    root.children.push_back(child);
+    child.Properties.push_back({"Picture.Data", FormValue::Binary({0x01, 0xAB}), 0});
+    child.Properties.push_back({"Other", FormValue::Resource("banner.jpg"), 0});
+    root.Children.push_back(child);
     EXPECT_EQ(WriteFormFile(root), "object Form1: TForm1\n"
                                    "  Caption = 'it\\'s\\x7F'\n"
                                    "  Font.Height = -11\n"
@@ -145,9 +145,9 @@ TEST(FormFileWriter, RoundTripsEveryValue) {
     std::vector<unsigned char> blob;
     for (int i = 0; i < 256; ++i) allBytes += static_cast<char>(i);
     for (int i = 0; i < 100; ++i) blob.push_back(static_cast<unsigned char>(i * 7));
-    root.properties.push_back({"Hint", FormValue::String(allBytes), 0});
-    root.properties.push_back({"Blob", FormValue::Binary(blob), 0});
-    root.properties.push_back({"Empty", FormValue::Binary({}), 0});
+    root.Properties.push_back({"Hint", FormValue::String(allBytes), 0});
+    root.Properties.push_back({"Blob", FormValue::Binary(blob), 0});
+    root.Properties.push_back({"Empty", FormValue::Binary({}), 0});
     const std::string text = WriteFormFile(root);
     EXPECT_EQ(ParseFormFile(text), root);
     EXPECT_EQ(WriteFormFile(ParseFormFile(text)), text);

@@ -334,14 +334,14 @@ TEST_F(FormReader, PictureFromAResourceIsWrittenAsItsBytes) {
         "object TestForm1: TTestForm\n  object Image1: TImage\n    Picture.Data = @banner.jpg\n  end\nend\n",
         registry, form->Published, resources);
     const FormObject written = WriteForm(*form, registry, form->Published);
-    ASSERT_EQ(written.children.size(), 1u);
-    const FormValue& data = written.children[0].properties.at(0).value;
+    ASSERT_EQ(written.Children.size(), 1u);
+    const FormValue& data = written.Children[0].Properties.at(0).Value;
     EXPECT_EQ(data, FormValue::Binary(std::vector<unsigned char>(banner.begin(), banner.end())));
     // And that text reads back into the same picture.
     ComponentPtr<TTestForm> again(Create<TTestForm>(nullptr));
     ReadForm(*again, WriteFormFile(written), registry, again->Published);
     EXPECT_EQ(static_cast<TImage*>(again->FindComponent("Image1"))->Picture().Data(),
-              written.children[0].properties[0].value.bytes);
+              written.Children[0].Properties[0].Value.Bytes);
 }
 
 } // namespace

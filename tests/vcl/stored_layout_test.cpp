@@ -61,7 +61,7 @@ TEST(StoredLayout, ReadsIntoTheMainWindow) {
         for (const char* path : {"Options", "UseRegistry", "Region"})
             info.Property(path, [path](TComponent& c, const FormValue& v, TFormReadContext&) {
                 static_cast<TStandIn&>(c).Values.push_back(std::string(path) + "=" +
-                                                           (v.text.empty() ? "set" : v.text));
+                                                           (v.Text.empty() ? "set" : v.Text));
             });
     }
     const std::span<const unsigned char> banner = EmbeddedBanner();
