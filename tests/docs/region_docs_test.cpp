@@ -40,6 +40,21 @@ std::string FirstDifference(const QImage& committed, const QImage& made) {
     return {};
 }
 
+struct ScriptRun {
+    int ExitCode = -1;
+    std::string Err;
+};
+
+ScriptRun RunRegionDocs(const QStringList& args) {
+    QProcess script;
+    script.start(QStringLiteral("bash"),
+                 QStringList{kSourceDir + QStringLiteral("/scripts/region-docs"), QStringLiteral("--preview"),
+                             QStringLiteral(REGION_PREVIEW)} +
+                     args);
+    EXPECT_TRUE(script.waitForFinished(120000)) << "scripts/region-docs did not finish";
+    return {script.exitCode(), script.readAllStandardError().toStdString()};
+}
+
 // The pictures in docs/images are made from the reference's examples by
 // scripts/region-docs; made again now, into a folder of their own, they must be the same
 // pictures, pixel for pixel, and no more or fewer. The script also checks each example's
@@ -47,12 +62,8 @@ std::string FirstDifference(const QImage& committed, const QImage& made) {
 TEST(RegionDocs, PicturesAreWhatTheExamplesMakeNow) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    QProcess script;
-    script.start(QStringLiteral("bash"),
-                 {kSourceDir + QStringLiteral("/scripts/region-docs"), QStringLiteral("--preview"),
-                  QStringLiteral(REGION_PREVIEW), QStringLiteral("--out"), out.path()});
-    ASSERT_TRUE(script.waitForFinished(120000)) << "scripts/region-docs did not finish";
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    const ScriptRun run = RunRegionDocs({QStringLiteral("--out"), out.path()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
     const QString committedDir = kSourceDir + QStringLiteral("/docs/images");
     const std::vector<std::string> made = Pictures(out.path());
@@ -68,6 +79,48 @@ TEST(RegionDocs, PicturesAreWhatTheExamplesMakeNow) {
                   "")
             << "run scripts/region-docs and commit docs/images";
     }
+}
+
+// The script refuses a page whose examples say something region-preview does not do: a
+// stated message that differs, an error example that translates, a picture the text
+// does not show, a link to a picture no example makes. Each is named by its line.
+TEST(RegionDocs, ScriptRejectsExamplesThatDoNotMatchThePage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("page.md"));
+    QFile file(doc);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("```region shown 20x10\n"                             // line 1
+               "R0,0,W,H\n"                                          //
+               "```\n"                                               //
+               "![shown](images/shown.png)\n"                        //
+               "```region unlinked 20x10\n"                          // line 5
+               "R0,0,5,5\n"                                          //
+               "```\n"                                               //
+               "```region-error 20x10\n"                             // line 8
+               "R0,0,W\n"                                            //
+               "```\n"                                               //
+               "\n"                                                  //
+               "Message: `Invalid number of parameters in line 2`\n" //
+               "```region-error 20x10\n"                             // line 13
+               "R0,0,W,H\n"                                          //
+               "```\n"                                               //
+               "Message: `Unknown command in line 1`\n"              //
+               "![gone](images/gone.png)\n");
+    file.close();
+    const ScriptRun run = RunRegionDocs({QStringLiteral("--doc"), doc, QStringLiteral("--out"), dir.path()});
+    EXPECT_EQ(run.ExitCode, 1);
+    const std::string page = doc.toStdString();
+    for (const std::string& expected :
+         {page + ":5: images/unlinked.png is not linked from the text",
+          page + ":8: Message: `Invalid number of parameters in line 2` but region-preview reports "
+                 "`Invalid number of parameters in line 1`",
+          page + ":13: the example was meant to fail, region-preview exited with 0",
+          page + " links images/gone.png, which no example makes", std::string("4 example(s) wrong")})
+        EXPECT_NE(run.Err.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                             << run.Err;
+    // The examples that are right still get their pictures.
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("shown.png"))).isNull());
 }
 
 // Every message the language raises or shows is named in the reference, word for word.
