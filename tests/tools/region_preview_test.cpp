@@ -93,7 +93,10 @@ TEST(RegionPreview, UsageErrorsExitWithTwo) {
                                                  {"--window", "10"},
                                                  {"--border-style", "bsRound", "R0,0,1,1"},
                                                  {"--frobnicate", "R0,0,1,1"},
-                                                 {"R0,0,1,1", "R0,0,2,2"}}) {
+                                                 {"R0,0,1,1", "R0,0,2,2"},
+                                                 {"--scale", "0", "R0,0,1,1"},
+                                                 {"--scale", "33", "R0,0,1,1"},
+                                                 {"--window", "600,10", "--scale", "28", "R0,0,1,1"}}) {
         const Outcome outcome = RunPreview(args);
         EXPECT_EQ(outcome.ExitCode, 2);
         EXPECT_EQ(outcome.Out, "");
@@ -176,6 +179,40 @@ TEST(RegionPreview, DrawsTheRegionGreyOnAHatchedWindow) {
     // The cut corners show the hatching: black on its lines, white between them.
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(359, 118), qRgb(255, 255, 255));
+}
+
+// Enlarged, each window pixel is a square of picture pixels, while the hatch outside stays
+// one picture pixel fine; the guides outline the client area and the caption bar above it
+// on the picture pixels just inside their edges.
+TEST(RegionPreview, EnlargesThePictureAndOutlinesClientAndCaption) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath("window.png");
+    const Outcome outcome =
+        RunPreview({"--png", png.toStdString(), "--window", "12,10", "--client", "2,5,8,4",
+                    "--caption-height", "3", "--scale", "4", "--guides", "R0,0,1,1\\nR5,0,6,1"});
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Err;
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(48, 40));
+    const QRgb grey = qRgb(0xC0, 0xC0, 0xC0), blue = qRgb(0x00, 0x50, 0xD0), orange = qRgb(0xE0, 0x70, 0x00);
+    // Window pixel (0, 0) fills picture pixels 0..3 both ways; (1, 0) is outside.
+    for (const QPoint p : {QPoint(0, 0), QPoint(3, 3), QPoint(0, 3)})
+        EXPECT_EQ(image.pixel(p), grey) << p.x() << "," << p.y();
+    EXPECT_NE(image.pixel(4, 1), grey);
+    // The hatch: black on the diagonals of picture pixels, white between them.
+    EXPECT_EQ(image.pixel(44, 4), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(45, 4), qRgb(255, 255, 255));
+    // The caption bar (2, 2)-(10, 5): its top edge on picture row 8, from column 8 to 39.
+    EXPECT_EQ(image.pixel(8, 8), orange);
+    EXPECT_EQ(image.pixel(39, 8), orange);
+    EXPECT_NE(image.pixel(40, 8), orange);
+    EXPECT_NE(image.pixel(20, 7), orange);
+    // The client area (2, 5)-(10, 9): left edge on column 8, bottom edge on row 35.
+    EXPECT_EQ(image.pixel(8, 30), blue);
+    EXPECT_EQ(image.pixel(20, 35), blue);
+    EXPECT_NE(image.pixel(20, 36), blue);
+    // The second line's pixel (5, 0) is the square from column 20.
+    EXPECT_EQ(image.pixel(21, 1), grey);
 }
 
 } // namespace

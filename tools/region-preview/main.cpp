@@ -13,6 +13,29 @@
 
 namespace {
 
+constexpr uint32_t kClientGuide = 0xFF0050D0;
+constexpr uint32_t kCaptionGuide = 0xFFE07000;
+
+// The window, enlarged by the scale, with the guides of the areas the variables read:
+// the client area (X, C, R, B) and the caption bar above it (Y to C).
+RegionImageLayout ImageLayout(const PreviewOptions& options) {
+    RegionImageLayout layout;
+    layout.Width = options.WindowWidth;
+    layout.Height = options.WindowHeight;
+    layout.Scale = options.Scale;
+    if (!options.Guides) return layout;
+    const RECT client{options.ClientLeft, options.ClientTop, options.ClientLeft + options.ClientWidth,
+                      options.ClientTop + options.ClientHeight};
+    if (options.BorderStyle != "bsNone") {
+        const bool small = options.BorderStyle == "bsToolWindow" || options.BorderStyle == "bsSizeToolWin";
+        const int32_t caption = small ? options.SmallCaptionHeight : options.CaptionHeight;
+        layout.Guides.push_back(
+            {{client.left, client.top - caption, client.right, client.top}, kCaptionGuide});
+    }
+    layout.Guides.push_back({client, kClientGuide});
+    return layout;
+}
+
 int Preview(const PreviewOptions& options) {
     // The external regions, kept once built; they go with this function, before main
     // counts the live regions.
@@ -24,8 +47,7 @@ int Preview(const PreviewOptions& options) {
         for (const RECT& r : GetRegionRects(region.Get()))
             std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
     }
-    if (!options.PngFile.empty() &&
-        !SaveRegionImage(region.Get(), options.WindowWidth, options.WindowHeight, options.PngFile)) {
+    if (!options.PngFile.empty() && !SaveRegionImage(region.Get(), ImageLayout(options), options.PngFile)) {
         std::cerr << "region-preview: cannot write " << options.PngFile << "\n";
         return 1;
     }

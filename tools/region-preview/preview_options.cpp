@@ -1,5 +1,6 @@
 #include "preview_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -26,6 +27,11 @@ const char* const kPreviewUsage =
     "                            it is built at its first use, then copied for each use\n"
     "  --rects                   print the rectangles \"left top right bottom\" (default)\n"
     "  --png FILE                draw the window: region grey, outside hatched\n"
+    "  --scale N                 in the picture, each window pixel is N x N (1 to 32,\n"
+    "                            default 1; the picture at most 16384 pixels a side)\n"
+    "  --guides                  in the picture, outline the client area (blue) and,\n"
+    "                            unless the border style is bsNone, the caption bar\n"
+    "                            (orange: from Y to the client top, client-wide)\n"
     "exit status: 0 done, 1 evaluation error, 2 usage error, 3 regions leaked\n";
 
 namespace {
@@ -176,6 +182,11 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
             options.PrintRects = true;
         } else if (arg == "--png") {
             options.PngFile = value();
+        } else if (arg == "--scale") {
+            options.Scale = ParseInt(value(), arg);
+            if (options.Scale < 1 || options.Scale > 32) throw UsageError(arg + ": from 1 to 32");
+        } else if (arg == "--guides") {
+            options.Guides = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
             throw UsageError("unknown option " + arg);
         } else {
@@ -189,6 +200,8 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
     if (options.WindowWidth <= 0 || options.WindowHeight <= 0 || options.WindowWidth > 32767 ||
         options.WindowHeight > 32767)
         throw UsageError("--window: sizes from 1 to 32767");
+    if (int64_t{std::max(options.WindowWidth, options.WindowHeight)} * options.Scale > 16384)
+        throw UsageError("--scale: the picture would be more than 16384 pixels a side");
     if (!clientGiven) {
         options.ClientWidth = options.WindowWidth - 2;
         options.ClientHeight = options.WindowHeight - 2;

@@ -29,6 +29,8 @@ struct PreviewOptions {
     std::vector<PreviewExternal> Externals; // in command-line order
     bool PrintRects = false;
     std::string PngFile;
+    int32_t Scale = 1;   // picture pixels per window pixel
+    bool Guides = false; // outline the client area and the caption bar in the picture
     std::string Description;
     bool Help = false;
 };
