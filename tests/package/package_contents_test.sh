@@ -28,6 +28,13 @@ for driver in libsqliteodbc odbc-postgresql odbc-mariadb; do
   echo "$(field Suggests)" | grep -qw -- "$driver" || fail "Suggests lacks $driver: $(field Suggests)"
 done
 
+# apt would install it as it stands (a simulation: nothing is installed).
+if command -v apt-get >/dev/null; then
+  plan=$(apt-get -s -q install "$(realpath "$deb")" 2>&1) || fail "apt cannot install the package: $plan"
+  echo "$plan" | grep -Eq '^Inst vextal |vextal is already the newest version' ||
+    fail "apt would not install vextal: $plan"
+fi
+
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./|/|')
 has() { echo "$files" | grep -qx -- "$1" || fail "the package lacks $1"; }
 

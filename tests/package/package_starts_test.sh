@@ -3,7 +3,8 @@
 #   package_starts_test.sh <deb> <version>
 # Every program's libraries resolve; region-preview evaluates the main window's outline;
 # vextal starts under a private Xvfb (own HOME, XDG folders and ODBC files), shows its
-# window, and the window carries the application icon.
+# window, the window carries the application icon, and its class is the one the menu
+# entry names.
 set -euo pipefail
 . "$(dirname "$0")/package_session.sh"
 package_begin "$1" "$2" Xvfb xdotool xwininfo xprop ldd
@@ -31,6 +32,11 @@ kill -0 "$app_pid" 2>/dev/null || fail "vextal ended"
 xwininfo -id "$main" | grep -q 'Map State: IsViewable' || fail "the main window is not viewable"
 read -r w h < <(xwininfo -id "$main" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
 [ "$w $h" = "360 119" ] || fail "the main window is $w x $h"
+# The desktop ties the window to its menu entry (and so to the theme's icon) by WM_CLASS.
+wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"$/\2/p')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$package_root/usr/share/applications/vextal.desktop")
+[ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
+  fail "the window's class '$wm_class' is not the menu entry's StartupWMClass '$startup_class'"
 sizes=$(e2e_icon_sizes "$main")
 [ "$sizes" = "16 32 48 64 128" ] || fail "the main window's icon sizes: '$sizes'"
 echo "the packaged vextal shows its ${w}x$h window, icon sizes $sizes"
