@@ -5,8 +5,10 @@
 #include <clocale>
 #include <exception>
 
+#include "embedded_resources.h"
 #include "main_form.h"
 #include "vcl/application.h"
+#include "vcl/application_icon.h"
 #include "vcl/application_version.h"
 #include "vextal_version.h"
 
@@ -17,6 +19,8 @@ int RunVextal(int& argc, char** argv) {
     TApplication& application = Application();
     application.Initialize(argc, argv);
     SetApplicationVersion(kVersionInfo.FileVersionText);
+    SetApplicationIcon(
+        {EmbeddedIcon16(), EmbeddedIcon(), EmbeddedIcon48(), EmbeddedIcon64(), EmbeddedIcon128()});
     application.SetTitle("Vextal");
     try {
         application.CreateForm(Form1);

@@ -85,3 +85,10 @@ start_vextal() {
   main=$(e2e_wait_window '^Vextal$') || fail "the main window did not appear"
   sleep 0.5
 }
+
+# e2e_icon_sizes <window>: the sizes of the window's _NET_WM_ICON, as "16 32 48", or
+# nothing when the window has none.
+e2e_icon_sizes() {
+  xprop -id "$1" _NET_WM_ICON 2>/dev/null |
+    sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1/p' | sort -n | tr '\n' ' ' | sed 's/ $//'
+}

@@ -2,6 +2,7 @@
 # The real vextal under a private Xvfb, driven with real pointer and key events:
 #   main_window_e2e.sh <vextal> <screenshot.png>
 # Throwaway HOME and XDG directories, a private odbc.ini with a SQLite alias "E2EDemo".
+# The main window, the about box and the file dialog carry the application icon.
 set -euo pipefail
 vextal=$(realpath "$1")
 shot=${2:-/tmp/vextal-e2e.png}
@@ -57,6 +58,11 @@ start_vextal
 read -r x y w h < <(geometry "$main")
 [ "$x $y $w $h" = "201 198 360 119" ] || fail "geometry $x $y $w $h, expected 201 198 360 119"
 
+step "the main window carries the application icon (_NET_WM_ICON) at each size"
+icon_sizes="16 32 48 64 128"
+[ "$(e2e_icon_sizes "$main")" = "$icon_sizes" ] ||
+  fail "main window icon sizes: '$(e2e_icon_sizes "$main")', expected $icon_sizes"
+
 step "the outline: corners cut by a 5 x 5 ellipse"
 import -window root "$work/root.png"
 for corner in "201 198" "560 198" "201 316" "560 316"; do
@@ -70,6 +76,8 @@ convert "$work/root.png" -crop 380x140+191+188 +repage "$shot"
 step "the pointer in the corner opens the about box"
 xdotool mousemove 240 250 sleep 0.3 mousemove 205 202
 about=$(other_window '^Vextal$') || fail "no about box"
+[ "$(e2e_icon_sizes "$about")" = "$icon_sizes" ] ||
+  fail "about box icon sizes: '$(e2e_icon_sizes "$about")', expected $icon_sizes"
 # Point away from the corner before it closes, or the next hit test opens it again.
 xdotool mousemove 700 600
 press_return_in "$about" || fail "the about box did not close"
@@ -96,6 +104,8 @@ printf 'insert into t values (3)' >"$work/start/c.sql"
 ox=$((251 + 1)); oy=$((248 + 1))   # the client area's origin
 xdotool mousemove $((ox + 340)) $((oy + 42)) sleep 0.2 click 1
 dialog=$(other_window) || fail "no file dialog"
+[ "$(e2e_icon_sizes "$dialog")" = "$icon_sizes" ] ||
+  fail "file dialog icon sizes: '$(e2e_icon_sizes "$dialog")', expected $icon_sizes"
 sleep 1   # the dialog's file list loads in the background
 xdotool windowfocus --sync "$dialog" type --delay 20 '"a.sql" "b.sql" "c.sql"'
 xdotool key Return

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# lintian finds no error in the package: package_lintian_test.sh <deb> <version>
+# Warnings and notes are printed but do not fail the test.
+set -euo pipefail
+. "$(dirname "$0")/package_session.sh"
+package_begin "$1" "$2" lintian
+
+status=0
+# lintian says running as root is not recommended; the tests may run as root.
+out=$(lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
+echo "$out" | grep -v 'running with root privileges' || true
+[ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
+echo "lintian: no error ($(echo "$out" | grep -c '^W:' || true) warnings)"
