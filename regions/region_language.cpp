@@ -89,13 +89,13 @@ void RegionLanguage::ExecuteLine(std::string_view line) {
 // A level's first region moves down unchanged; later ones are combined into it. After
 // "}" the level is already the outer one, so the block's result is what moves down.
 void RegionLanguage::PlaceCommandRegion() {
-    const HRGN made = FSlots.Get(FLevel);
+    const HRGN made = FSlots.Get(FLevel); // NOLINT(misc-misplaced-const): the handle is const, not the region
     if (!made) return;
     if (FFirstRegion[FLevel]) {
         FSlots.Put(FLevel - 1, FSlots.Release(FLevel));
         FFirstRegion[FLevel] = false;
     } else {
-        const HRGN into = FSlots.Get(FLevel - 1);
+        const HRGN into = FSlots.Get(FLevel - 1); // NOLINT(misc-misplaced-const): as above
         CombineRgn(into, into, made, FOperation[FLevel]);
         FSlots.Put(FLevel, nullptr);
     }

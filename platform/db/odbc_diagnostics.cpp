@@ -78,6 +78,7 @@ EDBEngineError MakeEngineError(std::vector<TDBError> errors) {
 
 void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {
     std::vector<TDBError> errors;
+    errors.reserve(records.size());
     for (const TOdbcDiagRecord& r : records) errors.push_back(r.Error);
     if (errors.empty())
         errors.push_back({EngineErrorCode("HY000"), 0,

@@ -38,7 +38,11 @@ public:
     ~TSecret() { Wipe(); }
     TSecret(const TSecret&) = delete;
     TSecret& operator=(const TSecret&) = delete;
+    // Copied, not moved: a moved-from short string keeps its text in its inline buffer, out
+    // of Wipe's reach. Copying may allocate, so neither move is noexcept.
+    // NOLINTNEXTLINE(performance-move-constructor-init,performance-noexcept-move-constructor)
     TSecret(TSecret&& other) : FText(other.FText) { other.Wipe(); }
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): copies, as above
     TSecret& operator=(TSecret&& other) {
         if (this != &other) {
             Wipe();

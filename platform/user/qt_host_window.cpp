@@ -18,7 +18,8 @@ namespace {
 // A plain or system colour (resolved now, from the current theme) as Qt's.
 QColor ToQColor(COLORREF color) {
     const COLORREF c = ColorToRGB(color);
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 Qt::BrushStyle HatchPattern(int hatch) {

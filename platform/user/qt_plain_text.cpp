@@ -9,7 +9,7 @@ QString PlainWindowTitle(const std::string& text) {
 }
 
 QString PlainToolTip(const std::string& text) {
-    const QString tip = QString::fromStdString(text);
+    QString tip = QString::fromStdString(text); // not const: returned by move
     // Only a tip that Qt would take for markup changes: the others keep Qt's plain tip
     // (its size and wrapping).
     if (!Qt::mightBeRichText(tip)) return tip;

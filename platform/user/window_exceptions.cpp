@@ -20,10 +20,10 @@ void SetWindowExceptionHandler(WindowExceptionHandler handler) { Handler() = std
 void HandleWindowException(std::exception_ptr error) noexcept {
     try {
         if (Handler()) {
-            Handler()(error);
+            Handler()(std::move(error));
             return;
         }
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Unhandled exception in a window procedure: %s\n", e.what());
     } catch (...) {

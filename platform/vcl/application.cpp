@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <cstdio>
+#include <utility>
 
 #include "user/display_platform.h"
 #include "user/qt_host.h"
@@ -24,7 +25,7 @@ struct TApplication::QtState {
 };
 
 TApplication::TApplication() : TComponent(nullptr), FQt(std::make_unique<QtState>()) {
-    SetWindowExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
+    SetWindowExceptionHandler([this](std::exception_ptr error) { HandleException(std::move(error)); });
 }
 
 TApplication::~TApplication() = default;
@@ -120,7 +121,7 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::HandleException(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         HandleException(e);
     } catch (...) {

@@ -9,7 +9,9 @@ TClassInfo& TClassInfo::Event(std::string path, std::function<void(TComponent&, 
     const std::string name = path;
     return Property(
         std::move(path),
-        [assign](TComponent& c, const FormValue& v, TFormReadContext& r) { assign(c, r.Event(v)); },
+        [assign = std::move(assign)](TComponent& c, const FormValue& v, TFormReadContext& r) {
+            assign(c, r.Event(v));
+        },
         [name](const TComponent& c, const TFormWriteContext& w) -> std::optional<FormValue> {
             std::string method = w.BoundMethod(c, name);
             if (method.empty()) return std::nullopt;

@@ -14,7 +14,7 @@ namespace {
 
 // The family to ask Qt for: the stored one when installed, otherwise a look-alike.
 QString FamilyFor(const std::string& name) {
-    const QString family = QString::fromStdString(name);
+    QString family = QString::fromStdString(name); // not const: returned by move
     const QStringList installed = QFontDatabase::families();
     if (installed.contains(family, Qt::CaseInsensitive)) return family;
     for (const char* fallback : {"Liberation Sans", "DejaVu Sans"})

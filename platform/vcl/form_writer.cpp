@@ -58,6 +58,7 @@ FormObject WriteForm(const TForm& form, const TClassRegistry& registry, const TP
         if (const auto* control = dynamic_cast<const TControl*>(c))
             if (FormObject* parent = ObjectFor(index, control->Parent())) container = parent;
         container->Children.reserve(static_cast<size_t>(form.ComponentCount()));
+        // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): a form owns no null component
         container->Children.push_back(WriteObject(*c, ClassOf(*c, registry, false), context));
         index.emplace_back(c, &container->Children.back());
     }

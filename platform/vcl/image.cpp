@@ -27,6 +27,7 @@ void TImage::ShowPicture() {
     }
     const JpegImage& image = FPicture.Image();
     // QImage over the decoded rows (no copy), then one copy into the pixmap.
-    const QImage view(image.Rgb.data(), image.Width, image.Height, image.Width * 3, QImage::Format_RGB888);
+    const QImage view(image.Rgb.data(), image.Width, image.Height, qsizetype{image.Width} * 3,
+                      QImage::Format_RGB888);
     label->setPixmap(QPixmap::fromImage(view));
 }

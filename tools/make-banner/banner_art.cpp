@@ -43,7 +43,9 @@ void DrawDecoration(QPainter& p) {
     for (int i = 0; i < bars; ++i) {
         qreal x = 262 + i * 7;
         qreal t = qreal(i) / (bars - 1);
-        QColor c = QColor::fromRgbF(0.20 + 0.65 * t, 0.45 + 0.30 * t, 0.65 - 0.45 * t, 0.25 + 0.6 * t);
+        // Qt takes the channels as float.
+        QColor c = QColor::fromRgbF(static_cast<float>(0.20 + 0.65 * t), static_cast<float>(0.45 + 0.30 * t),
+                                    static_cast<float>(0.65 - 0.45 * t), static_cast<float>(0.25 + 0.6 * t));
         QPainterPath bar;
         bar.moveTo(x + 6, 4);
         bar.lineTo(x + 9, 4);

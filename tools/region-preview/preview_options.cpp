@@ -170,6 +170,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
                                                   "bsDialog", "bsToolWindow", "bsSizeToolWin"};
             bool known = false;
             for (const char* s : kStyles) known = known || style == s;
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             if (!known) throw UsageError(arg + ": unknown border style \"" + style + "\"");
             options.BorderStyle = style;
         } else if (arg == "--caption-height") {
