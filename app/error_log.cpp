@@ -1,16 +1,12 @@
 #include "error_log.h"
 
 #include "db/db_errors.h"
+#include "vcl/exception.h"
 #include "vcl/text_file.h"
 
 std::string ErrorLogPath(const std::string& startDir) { return startDir + "/vextalerrors.log"; }
 
 namespace {
-
-std::string MessageOf(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-    return e.what();
-}
 
 // A raw Ctrl+Z in the log would be where the next report's opening cuts it.
 std::string WithVisibleCtrlZ(std::string text) {

@@ -9,6 +9,7 @@
 #include "error_log.h"
 #include "form1_classes.h"
 #include "form_region.h"
+#include "gdi/scope_exit.h"
 #include "rx/bde_items.h"
 #include "rx/form_placement.h"
 #include "vcl/application.h"
@@ -35,17 +36,6 @@ std::optional<std::vector<unsigned char>> FormResource(const std::string& name) 
     }
     return std::nullopt;
 }
-
-std::string MessageOf(const std::exception& error) {
-    if (const auto* e = dynamic_cast<const Exception*>(&error)) return e->Message();
-    return error.what();
-}
-
-// Closes the query when a script's turn ends, however it ends.
-struct QueryCloser {
-    TQuery* Query;
-    ~QueryCloser() { Query->Close(); }
-};
 
 } // namespace
 
@@ -173,7 +163,8 @@ void TForm1::StartBtnClick(TComponent*) {
         query->SetDatabaseName(DatabaseCombo->Text());
         const std::vector<std::string> files = OpenDialog1->Files();
         for (const std::string& path : files) {
-            QueryCloser closer{query};
+            // Closes the query when a script's turn ends, however it ends.
+            const ScopeExit closeQuery([query] { query->Close(); });
             query->SQL().Clear();
             query->SQL().LoadFromFile(path);
             try {

@@ -1,5 +1,6 @@
 #include "external_region.h"
 
+#include "gdi/scope_exit.h"
 #include "region_comp.h"
 #include "region_errors.h"
 #include "user/window.h"
@@ -42,10 +43,7 @@ void TExternalRegion::SetName(const std::string& newName) {
     FOldName = Name();
     // FOldName means something only while the rename message is out: clear it however
     // this ends (a refused name, or an error of a region component's rebuild).
-    struct ClearOldName {
-        std::string& name;
-        ~ClearOldName() { name.clear(); }
-    } clear{FOldName};
+    const ScopeExit clearOldName([this] { FOldName.clear(); });
     TComponent::SetName(newName);
     SendToOwnerForm(WM_EXTREGIONRENAMED);
 }

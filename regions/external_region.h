@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gdi/gdi.h"
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "user/messages.h"
 #include "vcl/component.h"
 

@@ -1,7 +1,6 @@
 #include "form_region.h"
 
-#include <memory>
-
+#include "gdi/brush.h"
 #include "region_errors.h"
 #include "user/device_context.h"
 #include "user/window.h"
@@ -17,27 +16,6 @@ TComponent* RequireNoFormRegion(TComponent* owner) {
                 throw EDuplicateComponent("Only one TFormRegion component on a form is allowed");
     return owner;
 }
-
-struct BrushDeleter {
-    void operator()(BrushHandle* brush) const { DeleteObject(brush); }
-};
-using OwnedBrush = std::unique_ptr<BrushHandle, BrushDeleter>;
-
-// A window DC released when it goes out of scope.
-class WindowDC {
-public:
-    explicit WindowDC(HWND window) : FWindow(window), FDC(GetWindowDC(window)) {}
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    ~WindowDC() {
-        if (FDC) ReleaseDC(FWindow, FDC);
-    }
-    HDC Get() const { return FDC; }
-
-private:
-    HWND FWindow;
-    HDC FDC;
-};
 
 } // namespace
 

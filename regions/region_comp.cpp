@@ -5,6 +5,7 @@
 #include "region_language.h"
 #include "region_metrics.h"
 #include "user/window.h"
+#include "vcl/ascii_text.h"
 #include "vcl/form.h"
 #include "vcl/message_box.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gdi/gdi.h"
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "user/messages.h"
 #include "user/window_procedure.h"
 #include "vcl/component.h"

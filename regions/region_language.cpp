@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "region_errors.h"
+#include "vcl/ascii_text.h"
 #include "vcl/exception.h"
 
 namespace {
@@ -16,21 +17,6 @@ constexpr int kMaxParenDepth = 1000;
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 [[noreturn]] void Fail(std::string message) { throw ECannotTranslate(std::move(message)); }
-
-std::string UpperCaseAscii(const std::string& text) {
-    std::string result = text;
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return result;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -284,7 +270,7 @@ int32_t RegionLanguage::Factor() {
         const int32_t value = Factor();
         return negate ? Wrap(-static_cast<int64_t>(value)) : value;
     }
-    if (IsDigit(c)) return Number();
+    if (IsAsciiDigit(c)) return Number();
     switch (c) {
     case 'B':
     case 'C':
@@ -302,10 +288,10 @@ int32_t RegionLanguage::Number() {
     uint32_t value = 0;
     if (Peek() == '0' && FPos + 1 < FPiece.size() && FPiece[FPos + 1] == 'X') {
         FPos += 2;
-        for (int digit; (digit = HexDigit(Peek())) >= 0; ++FPos)
+        for (int digit; (digit = AsciiHexValue(Peek())) >= 0; ++FPos)
             value = value * 16u + static_cast<uint32_t>(digit);
     } else {
-        for (; IsDigit(Peek()); ++FPos) value = value * 10u + static_cast<uint32_t>(Peek() - '0');
+        for (; IsAsciiDigit(Peek()); ++FPos) value = value * 10u + static_cast<uint32_t>(Peek() - '0');
     }
     return static_cast<int32_t>(value);
 }

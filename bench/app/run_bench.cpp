@@ -16,9 +16,6 @@
 //   app_run_bench vextal big <engine> <target> <file>
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QSignalBlocker>
-#include <QTimer>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +30,7 @@
 
 #include "bench_scripts.h"
 #include "child_process.h"
+#include "file_dialog_driver.h"
 #include "main_form.h"
 #include "vcl/application.h"
 #include "vcl/bit_btn.h"
@@ -54,26 +52,7 @@ public:
 // Chooses the named scripts of the start directory in the real file dialog (typed into
 // its file-name field).
 void ChooseFiles(TForm1& form, const std::vector<std::string>& names) {
-    QString typed;
-    for (const std::string& name : names)
-        typed += QStringLiteral("\"%1\" ").arg(QString::fromStdString(name));
-    QTimer* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, typed] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        // Blocked: the dialog's live completion selects each typed name in its view as the
-        // text changes, which for a thousand names takes half a minute; accepting reads
-        // the names from the text all the same.
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QSignalBlocker blocker(edit);
-        edit->setMaxLength(typed.size()); // a line edit holds 32767 characters by default
-        edit->setText(typed.trimmed());
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    timer->start();
+    WhenFileDialogOpens([names](QFileDialog& dialog) { AcceptTypedNames(dialog, names); });
     form.SpeedBtn1->Click();
 }
 

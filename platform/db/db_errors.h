@@ -31,3 +31,6 @@ public:
 private:
     std::vector<TDBError> FErrors;
 };
+
+// The EDBEngineError for a list of entries: message = the entries' messages joined by LF.
+EDBEngineError MakeEngineError(std::vector<TDBError> errors);

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "db/db_errors.h"
+#include "gdi/scope_exit.h"
 
 bool ReportsLostConnection(const std::vector<TOdbcDiagRecord>& records) {
     for (const TOdbcDiagRecord& r : records) {
@@ -34,13 +35,15 @@ TOdbcConnection::~TOdbcConnection() {
     FApi.Disconnect(FDbc.Get());
 }
 
+bool TOdbcConnection::DriverReportsDead() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
 void TOdbcConnection::Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    if (ReportsLostConnection(records) ||
-        (SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-         dead == SQL_CD_TRUE))
-        FBroken = true;
+    if (ReportsLostConnection(records) || DriverReportsDead()) FBroken = true;
     RaiseOdbcError(records, rc, function);
 }
 
@@ -64,18 +67,12 @@ bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor)
 void TOdbcConnection::Execute(const std::string& text) {
     if (text.size() > static_cast<size_t>(INT_MAX)) throw EDatabaseError("The SQL text is too long");
     // Measured from the end of the request: a long script is no idle time.
-    struct Stamp {
-        std::chrono::steady_clock::time_point& At;
-        ~Stamp() { At = std::chrono::steady_clock::now(); }
-    } stamp{FLastUsed};
+    const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
     TOdbcHandle statement;
     try {
         statement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
     } catch (const EDBEngineError&) {
-        SQLUINTEGER dead = SQL_CD_FALSE;
-        if (SQL_SUCCEEDED(FApi.GetConnectAttr(FDbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-            dead == SQL_CD_TRUE)
-            FBroken = true;
+        if (DriverReportsDead()) FBroken = true;
         throw;
     }
     SQLHSTMT s = statement.Get();

@@ -28,6 +28,9 @@ private:
     // Reads handle's records, notes whether they say the connection is lost, and throws.
     [[noreturn]] void Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* function);
     SQLRETURN Check(const TOdbcHandle& handle, SQLRETURN rc, const char* function);
+    // The driver's own answer to "is the connection dead?" (SQL_ATTR_CONNECTION_DEAD);
+    // false when it cannot tell.
+    bool DriverReportsDead() const;
 
     const TOdbcApi& FApi;
     TOdbcHandle FDbc;

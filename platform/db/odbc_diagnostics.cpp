@@ -2,14 +2,14 @@
 
 #include <array>
 
-namespace {
+#include "vcl/ascii_text.h"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 unsigned Subclass(std::string_view state) {
     std::string_view sub = state.substr(2, 3);
     for (char c : sub)
-        if (!IsDigit(c)) return 999;
+        if (!IsAsciiDigit(c)) return 999;
     return static_cast<unsigned>((sub[0] - '0') * 100 + (sub[1] - '0') * 10 + (sub[2] - '0'));
 }
 
@@ -19,7 +19,7 @@ uint16_t EngineErrorCode(std::string_view state) {
     if (state.size() != 5) return 65000;
     std::string_view cls = state.substr(0, 2);
     unsigned base;
-    if (IsDigit(cls[0]) && IsDigit(cls[1]) && (cls[0] - '0') * 10 + (cls[1] - '0') <= 59)
+    if (IsAsciiDigit(cls[0]) && IsAsciiDigit(cls[1]) && (cls[0] - '0') * 10 + (cls[1] - '0') <= 59)
         base = static_cast<unsigned>((cls[0] - '0') * 10 + (cls[1] - '0')) * 1000;
     else if (cls == "HY")
         base = 60000;
@@ -65,15 +65,6 @@ std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT ha
         records.push_back(std::move(record));
     }
     return records;
-}
-
-EDBEngineError MakeEngineError(std::vector<TDBError> errors) {
-    std::string message;
-    for (const TDBError& e : errors) {
-        if (!message.empty()) message += '\n';
-        message += e.Message;
-    }
-    return EDBEngineError(std::move(message), std::move(errors));
 }
 
 void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {

@@ -44,6 +44,3 @@ std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT ha
 // so a failure never passes without an entry.
 [[noreturn]] void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc,
                                  const char* function);
-
-// The EDBEngineError for a list of entries: message = the entries' messages joined by LF.
-EDBEngineError MakeEngineError(std::vector<TDBError> errors);

@@ -54,7 +54,6 @@ public:
 
     void Append(std::string_view text) { FText.append(text); }
     void Append(char c) { FText.push_back(c); }
-    void Reserve(std::size_t size) { FText.reserve(size); }
     std::string_view View() const { return {FText.data(), FText.size()}; }
     bool Empty() const { return FText.empty(); }
     std::size_t Size() const { return FText.size(); }

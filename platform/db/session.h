@@ -54,7 +54,6 @@ public:
 
     // Not owned; nullptr makes every login a cancelled one.
     void SetLoginPresenter(TLoginPresenter* presenter) { FLoginPresenter = presenter; }
-    TLoginPresenter* LoginPresenter() const { return FLoginPresenter; }
 
     // The data source names the driver manager knows, user and system, in its order.
     // Throws EDatabaseError when the engine cannot be loaded, EDBEngineError when it fails.

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "db/db_errors.h"
-#include "db/odbc_diagnostics.h"
 
 namespace {
 

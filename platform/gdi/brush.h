@@ -3,6 +3,7 @@
 // handle; drawing it is the business of the layer that owns the surface (a window's
 // device context, user/device_context.h).
 #include <cstdint>
+#include <memory>
 
 #include "gdi/gdi.h"
 
@@ -27,6 +28,12 @@ using HBRUSH = BrushHandle*;
 HBRUSH CreateHatchBrush(int style, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 BOOL DeleteObject(HBRUSH brush);
+
+// A brush with one owner, deleted with it.
+struct BrushDeleter {
+    void operator()(HBRUSH brush) const { DeleteObject(brush); }
+};
+using OwnedBrush = std::unique_ptr<BrushHandle, BrushDeleter>;
 // The number of brushes alive; tests use it to prove nothing leaks.
 int LiveBrushCount();
 

@@ -12,7 +12,8 @@
 // generation in the high 32 bits. Deleting a region bumps its slot's generation, so a
 // deleted or made-up handle finds nothing; a slot is reused only under a new generation,
 // so an id is never handed out twice (until a slot has been reused 2^32 times). Slots
-// live in a vector with a free list: creating a region costs no map node. The table is
+// live in a deque, with a list of the free slots' indices: creating a region costs no
+// map node, and a pointer that find() gave survives later adds. The table is
 // the one piece of state of this layer; like every region call it is used from the GUI
 // thread only.
 namespace {

@@ -85,7 +85,8 @@ std::vector<RECT> GetRegionRects(HRGN rgn);
 // The number of region handles currently alive; tests use it to prove nothing leaks.
 int LiveRegionCount();
 
-// The region value behind a handle, for layers that read regions (window shapes, tests);
-// nullptr for 0, deleted and unknown handles. Valid until the handle is changed or deleted.
+// The region value behind a handle, for the tests and the fuzz target, which check the
+// value itself (its canonical form) rather than what the calls above report; nullptr for
+// 0, deleted and unknown handles. Valid until the handle is changed or deleted.
 class Region;
 const Region* RegionOf(HRGN rgn);

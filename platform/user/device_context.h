@@ -21,6 +21,22 @@ using HDC = DeviceContextHandle*;
 HDC GetWindowDC(HWND hwnd);
 // 1 if the DC was released, 0 otherwise.
 int ReleaseDC(HWND hwnd, HDC hdc);
+
+// A window's DC (GetWindowDC), released when it goes out of scope.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : FWindow(window), FDC(GetWindowDC(window)) {}
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    ~WindowDC() {
+        if (FDC) ReleaseDC(FWindow, FDC);
+    }
+    HDC Get() const { return FDC; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
 // TRANSPARENT: hatch brushes draw only their lines; OPAQUE: the gaps get the background
 // colour (white). Returns the previous mode, 0 on error.
 int SetBkMode(HDC hdc, int mode);

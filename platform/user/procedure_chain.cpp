@@ -1,5 +1,6 @@
 #include "user/procedure_chain.h"
 
+#include "gdi/scope_exit.h"
 #include "user/window.h"
 
 ProcedureChain::ProcedureChain(WNDPROC original) {
@@ -80,15 +81,11 @@ void ProcedureChain::PurgeIfIdle() {
 }
 
 LRESULT ProcedureChain::RunInNewFrame(size_t index, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    struct FrameGuard {
-        ProcedureChain& chain;
-        ~FrameGuard() {
-            chain.FFrames.pop_back();
-            chain.PurgeIfIdle();
-        }
-    };
     FFrames.push_back(index);
-    FrameGuard guard{*this};
+    const ScopeExit popFrame([this] {
+        FFrames.pop_back();
+        PurgeIfIdle();
+    });
     // The procedure may remove or free itself while it runs: read nothing of the entry
     // after the call.
     return FEntries[index].Procedure->Call(hwnd, msg, wParam, lParam);
@@ -97,14 +94,8 @@ LRESULT ProcedureChain::RunInNewFrame(size_t index, HWND hwnd, UINT msg, WPARAM 
 LRESULT ProcedureChain::RunInFrame(size_t index, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // The frame by position, never by reference: a nested dispatch (a modal box inside a
     // handler) pushes frames and may move the vector.
-    struct CurrentGuard {
-        std::vector<size_t>& frames;
-        size_t frame;
-        size_t saved;
-        ~CurrentGuard() { frames[frame] = saved; }
-    };
     const size_t frame = FFrames.size() - 1;
-    CurrentGuard guard{FFrames, frame, FFrames[frame]};
+    const ScopeExit restoreCurrent([this, frame, saved = FFrames[frame]] { FFrames[frame] = saved; });
     FFrames[frame] = index;
     return FEntries[index].Procedure->Call(hwnd, msg, wParam, lParam);
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "gdi/scope_exit.h"
 #include "user/qt_plain_text.h"
 #include "user/qt_region.h"
 #include "user/system_colors.h"
@@ -66,9 +67,11 @@ HostWindow::HostWindow(HWND hwnd)
       FOverlay(new NonClientLayer(hwnd, this)) {
     setMouseTracking(true);
     FClientArea->setMouseTracking(true);
-    // The client area is transparent: the host paints the whole background, so every
-    // repaint reaches the host's paintEvent (which sends the paint messages); an opaque
-    // child covering it would let Qt skip the host.
+    // The client area stays a plain widget with no background of its own: the host paints
+    // the whole background, so every repaint reaches the host's paintEvent (which sends the
+    // paint messages); an opaque child covering it would let Qt skip the host. Pointer
+    // events over the client area are hit-tested first, as the frame's are (eventFilter):
+    // a window procedure may answer HTCAPTION there, and the press then moves the window.
     FClientArea->installEventFilter(this);
     FOverlay->raise();
     if (auto window = FindWindow(hwnd)) setWindowTitle(PlainWindowTitle(window->Text));
@@ -161,10 +164,7 @@ LRESULT HostWindow::HitTest(const QPoint& global) {
     // meanwhile must not start a second hit test of this window.
     if (window->InHitTest) return FLastHit;
     window->InHitTest = true;
-    struct Reset {
-        std::shared_ptr<user_detail::WindowRecord> window;
-        ~Reset() { window->InHitTest = false; }
-    } reset{window};
+    const ScopeExit endHitTest([window] { window->InHitTest = false; });
     FLastHit =
         user_detail::SendFromHost(FHandle, WM_NCHITTEST, 0, MakeLParam(global.x(), global.y()), HTNOWHERE);
     return FLastHit;

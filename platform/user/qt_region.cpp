@@ -18,14 +18,3 @@ QRegion ToQRegion(HRGN rgn) {
     region.setRects(qrects.data(), static_cast<int>(qrects.size()));
     return region;
 }
-
-HRGN FromQRegion(const QRegion& region) {
-    HRGN result = CreateRectRgn(0, 0, 0, 0);
-    for (const QRect& r : region) {
-        RECT box = FromQRect(r);
-        HRGN part = CreateRectRgnIndirect(box);
-        CombineRgn(result, result, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return result;
-}

@@ -11,5 +11,3 @@ QRect ToQRect(const RECT& rect);
 RECT FromQRect(const QRect& rect);
 // The pixels of rgn; an empty region for 0 or an invalid handle.
 QRegion ToQRegion(HRGN rgn);
-// A new region handle (owned by the caller) with the pixels of region.
-HRGN FromQRegion(const QRegion& region);

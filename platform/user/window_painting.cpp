@@ -15,10 +15,3 @@ BOOL InvalidateWindow(HWND hwnd) {
         window->Widget->update();
     return TRUE;
 }
-
-BOOL UpdateWindow(HWND hwnd) {
-    auto window = FindWindow(hwnd);
-    if (!window) return FALSE;
-    if (window->Host && window->Host->isVisible()) window->Host->repaint();
-    return TRUE;
-}

@@ -4,5 +4,3 @@
 
 // Schedules a repaint of the whole window: the next paint sends WM_NCPAINT, then WM_PAINT.
 BOOL InvalidateWindow(HWND hwnd);
-// Paints now any pending repaint of the window.
-BOOL UpdateWindow(HWND hwnd);

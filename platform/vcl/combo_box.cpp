@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "ascii_text.h"
 #include "string_list.h"
 
 namespace {

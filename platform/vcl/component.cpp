@@ -1,5 +1,6 @@
 #include "component.h"
 
+#include "ascii_text.h"
 #include "exception.h"
 
 bool IsValidIdent(const std::string& name) {
@@ -7,14 +8,8 @@ bool IsValidIdent(const std::string& name) {
     auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     if (!alpha(name[0])) return false;
     for (char c : name)
-        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+        if (!alpha(c) && !IsAsciiDigit(c)) return false;
     return true;
-}
-
-std::string UpperCaseAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 bool SameText(const std::string& a, const std::string& b) {

@@ -126,5 +126,3 @@ using ComponentPtr = std::unique_ptr<T, FreeComponent>;
 bool IsValidIdent(const std::string& name);
 // Equal ignoring the case of ASCII letters.
 bool SameText(const std::string& a, const std::string& b);
-// Upper-cases the ASCII letters a to z only.
-std::string UpperCaseAscii(std::string text);

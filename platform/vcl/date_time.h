@@ -22,7 +22,7 @@ struct SystemClock final : Clock {
 // long time (T_FMT) with any time-zone field (%Z, %z) left out. E.g. "14.03.2001 10:22:05"
 // in de_DE, "03/14/01 10:22:05" in C, "14.03.2001" at midnight.
 //
-// The program calls setlocale(LC_TIME, "") once at start so the user's settings apply.
+// The program calls setlocale(LC_ALL, "") once at start, so the user's settings apply.
 std::string DefaultDateTimeText(const std::tm& moment);
 
 // T_FMT-style format without its time-zone fields and the blanks that separated them.

@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+std::string MessageOf(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+    return e.what();
+}
+
 void RaiseDivByZero() { throw EDivByZero("Division by zero"); }
 void RaiseIntOverflow() { throw EIntOverflow("Integer overflow"); }
 

@@ -53,6 +53,9 @@ public:
     const char* ClassName() const noexcept override { return "EFOpenError"; }
 };
 
+// The text of e: an Exception's whole Message (what() ends at an embedded NUL), or what().
+std::string MessageOf(const std::exception& e);
+
 // Integer arithmetic errors with the platform's messages.
 [[noreturn]] void RaiseDivByZero();   // EDivByZero "Division by zero"
 [[noreturn]] void RaiseIntOverflow(); // EIntOverflow "Integer overflow"

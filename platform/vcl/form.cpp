@@ -1,5 +1,6 @@
 #include "vcl/form.h"
 
+#include "gdi/scope_exit.h"
 #include "vcl/application.h"
 
 namespace {
@@ -231,10 +232,7 @@ bool TForm::CloseQuery() {
 
 void TForm::Close() {
     if (FClosing) return; // a handler that closes again
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FClosing};
+    const ScopeExit endClosing([this] { FClosing = false; });
     FClosing = true;
     if (!CloseQuery()) return;
     TCloseAction action = TCloseAction::caHide;

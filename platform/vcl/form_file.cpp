@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ascii_text.h"
 #include "component.h"
 
 FormValue FormValue::Integer(int32_t value) {
@@ -54,15 +55,8 @@ const FormProperty* FormObject::Find(std::string_view path) const {
 namespace {
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || IsAsciiDigit(c); }
 bool IsResourceChar(char c) { return IsIdentChar(c) || c == '.' || c == '-'; }
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A recursive-descent parser over the whole text; the position and line are members.
 class FormFileParser {
@@ -142,7 +136,7 @@ private:
     // value := integer | string | ident | set | binary | resource
     FormValue ParseValue(const std::string& path) {
         const char c = Peek();
-        if (c == '-' || IsDigit(c)) return ParseInteger();
+        if (c == '-' || IsAsciiDigit(c)) return ParseInteger();
         if (c == '\'') return ParseString();
         if (c == '[') return ParseSet();
         if (c == '{') return ParseBinary();
@@ -154,9 +148,9 @@ private:
     // integer := ["-"] digits
     FormValue ParseInteger() {
         const bool negative = Accept('-');
-        if (!IsDigit(Peek())) Fail("Expected digits after '-'");
+        if (!IsAsciiDigit(Peek())) Fail("Expected digits after '-'");
         int64_t value = 0;
-        while (IsDigit(Peek())) {
+        while (IsAsciiDigit(Peek())) {
             value = value * 10 + (FText[FPos++] - '0');
             if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) Fail("Integer out of range");
         }
@@ -194,8 +188,8 @@ private:
         case 'r': return '\r';
         case 't': return '\t';
         case 'x': {
-            const int hi = HexValue(Peek());
-            const int lo = hi < 0 || FPos + 1 >= FText.size() ? -1 : HexValue(FText[FPos + 1]);
+            const int hi = AsciiHexValue(Peek());
+            const int lo = hi < 0 || FPos + 1 >= FText.size() ? -1 : AsciiHexValue(FText[FPos + 1]);
             if (lo < 0) Fail("Invalid escape sequence in string");
             FPos += 2;
             return static_cast<char>(hi * 16 + lo);
@@ -231,10 +225,10 @@ private:
             if (AtEnd()) FailAt("Unterminated binary data", startLine);
             if (Accept('}')) return FormValue::Binary(std::move(bytes));
             if (SkipLineBreak()) continue;
-            const int hi = HexValue(Peek());
+            const int hi = AsciiHexValue(Peek());
             if (hi < 0) Fail("Invalid character in binary data");
             ++FPos;
-            const int lo = HexValue(Peek());
+            const int lo = AsciiHexValue(Peek());
             if (lo < 0 && (AtEnd() || std::string_view(" \t\r\n}").find(Peek()) != std::string_view::npos))
                 Fail("Odd number of hex digits in binary data");
             if (lo < 0) Fail("Invalid character in binary data");

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "gdi/scope_exit.h"
+
 void TStringList::Clear() {
     FText.clear();
     FStarts.clear();
@@ -52,10 +54,7 @@ void TStringList::LoadFromFile(const std::string& fileName) {
     // frozen. A regular file reads the same either way.
     int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) fail(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
+    const ScopeExit closeFile([fd] { close(fd); });
 
     struct stat info {};
     if (fstat(fd, &info) != 0) fail(errno);

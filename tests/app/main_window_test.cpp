@@ -13,6 +13,7 @@
 #include "rx/form_placement.h"
 #include "user/window.h"
 #include "vcl/application.h"
+#include "vcl/ascii_text.h"
 #include "vcl/bit_btn.h"
 #include "vcl/combo_box.h"
 #include "vcl/edit.h"

@@ -1,10 +1,7 @@
 // A run of 5,000 scripts that all fail, on SQLite: every failure is logged once, in the
 // order the files were chosen, and one warning follows. (How the run time grows with
 // the number of scripts is shown by app_run_bench's scaling mode.)
-#include <QDialog>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 #include "db_test_setup.h"
 #include "file_dialog_driver.h"
@@ -18,21 +15,12 @@ TEST_F(MainWindow, FiveThousandFailingScriptsAreEachLoggedOnceInOrder) {
     constexpr int kScripts = 5000;
     Form->DatabaseCombo->SetText(DbTestSetup().SqliteDsn);
     std::vector<std::string> names;
-    QString typed;
     for (int i = 0; i < kScripts; ++i) {
         // Chosen in an order that is not the names' sorted order.
         names.push_back("f" + std::to_string((i * 7919) % kScripts) + ".sql");
         WriteFile(Path(names.back()), "insert into no_such_table values (" + std::to_string(i) + ")");
-        typed += QStringLiteral("\"%1\" ").arg(QString::fromStdString(names.back()));
     }
-    WhenFileDialogOpens([typed](QFileDialog& dialog) {
-        // Blocked: the dialog's completion would look up every typed name as it changes.
-        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QSignalBlocker blocker(edit);
-        edit->setMaxLength(typed.size()); // a line edit holds 32767 characters by default
-        edit->setText(typed.trimmed());
-        static_cast<QDialog&>(dialog).accept();
-    });
+    WhenFileDialogOpens([names](QFileDialog& dialog) { AcceptTypedNames(dialog, names); });
     Form->SpeedBtn1->Click();
     Run();
 

@@ -6,7 +6,6 @@
 // cluster; each script run fails once so that the log is written.
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "db/connection_string.h"
 #include "db_test_setup.h"
 #include "main_window_fixture.h"
+#include "modal_watch.h"
 #include "vcl/combo_box.h"
 
 namespace fs = std::filesystem;
@@ -120,17 +120,14 @@ TEST_F(PasswordTrace, TypedConnectionStringWithPassword) {
 TEST_F(PasswordTrace, DataSourceLoginThroughTheRealDialog) {
     const TDbTestSetup& setup = DbTestSetup();
     bool asked = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* password = modal ? modal->findChild<QLineEdit*>("Password") : nullptr;
-        if (!password) return;
-        timer.stop();
+    const ModalWatch watch([&](QWidget& modal) {
+        auto* password = modal.findChild<QLineEdit*>("Password");
+        if (!password) return false;
         asked = true;
         password->setText(QString::fromStdString(setup.LoginPassword));
-        QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&modal, "accept", Qt::QueuedConnection);
+        return true;
     });
-    timer.start(20);
     const std::string stderrPath = setup.Dir + "/stderr.txt";
     {
         StderrCapture capture(stderrPath);

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTextDocument>
-#include <QTimer>
 #include <QWindow>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "db/login_dialog.h"
 #include "db_test_setup.h"
 #include "main_window_fixture.h"
+#include "modal_watch.h"
 #include "user/qt_host.h"
 #include "user/window.h"
 #include "vcl/application.h"
@@ -55,30 +55,26 @@ struct SeenModal {
 // Records and closes every modal box or dialog that opens while it lives.
 class ModalWatcher {
 public:
-    ModalWatcher() {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Look(); });
-        FTimer.start();
-    }
+    ModalWatcher() : FWatch([this](QWidget& modal) { return Look(modal); }) {}
     std::vector<SeenModal> Seen;
 
 private:
-    void Look() {
-        QWidget* modal = QApplication::activeModalWidget();
+    bool Look(QWidget& modal) {
         // The file dialog belongs to the case's own driver.
-        if (!modal || modal == FLast || qobject_cast<QFileDialog*>(modal)) return;
-        FLast = modal;
+        if (&modal == FLast || qobject_cast<QFileDialog*>(&modal)) return false;
+        FLast = &modal;
         SeenModal seen;
-        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+        for (const QLabel* label : modal.findChildren<QLabel*>()) {
             if (label->text().isEmpty()) continue; // the icon
             seen.Shown << Shown(*label);
             seen.Formats << label->textFormat();
         }
         Seen.push_back(seen);
-        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&modal, "reject", Qt::QueuedConnection);
+        return false;
     }
-    QTimer FTimer;
     QPointer<QWidget> FLast;
+    ModalWatch FWatch; // last: it calls Look, which uses FLast
 };
 
 std::string Text(const QStringList& shown) { return shown.join(" | ").toStdString(); }

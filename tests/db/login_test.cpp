@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "db/query.h"
 #include "db/session.h"
 #include "db_test_setup.h"
+#include "modal_watch.h"
 
 namespace fs = std::filesystem;
 
@@ -175,10 +175,8 @@ TEST_F(LoginPg, PasswordNeverReachesTheDriversLogFiles) {
 class TDialogDriver {
 public:
     TDialogDriver(std::string userName, std::string password, bool accept)
-        : FUserName(std::move(userName)), FPassword(std::move(password)), FAccept(accept) {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
-        FTimer.start(20);
-    }
+        : FUserName(std::move(userName)), FPassword(std::move(password)), FAccept(accept),
+          FWatch([this](QWidget& modal) { return Answer(modal); }) {}
     bool found = false;
     std::string seenUser;
     bool centred = false;
@@ -186,30 +184,28 @@ public:
     std::string where;
 
 private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        FTimer.stop();
+    bool Answer(QWidget& modal) {
         found = true;
-        auto* user = modal->findChild<QLineEdit*>("UserName");
-        auto* pass = modal->findChild<QLineEdit*>("Password");
+        auto* user = modal.findChild<QLineEdit*>("UserName");
+        auto* pass = modal.findChild<QLineEdit*>("Password");
         if (user && pass) {
             seenUser = user->text().toStdString();
             hidden = pass->echoMode() == QLineEdit::Password;
             QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            centred = (modal->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
-            where = "dialog " + std::to_string(modal->geometry().x()) + "," +
-                    std::to_string(modal->geometry().y()) + " " + std::to_string(modal->geometry().width()) +
-                    "x" + std::to_string(modal->geometry().height()) + " on screen " +
+            centred = (modal.frameGeometry().center() - screen.center()).manhattanLength() <= 2;
+            where = "dialog " + std::to_string(modal.geometry().x()) + "," +
+                    std::to_string(modal.geometry().y()) + " " + std::to_string(modal.geometry().width()) +
+                    "x" + std::to_string(modal.geometry().height()) + " on screen " +
                     std::to_string(screen.width()) + "x" + std::to_string(screen.height());
             user->setText(QString::fromStdString(FUserName));
             pass->setText(QString::fromStdString(FPassword));
         }
-        QMetaObject::invokeMethod(modal, FAccept ? "accept" : "reject", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&modal, FAccept ? "accept" : "reject", Qt::QueuedConnection);
+        return true;
     }
     std::string FUserName, FPassword;
     bool FAccept;
-    QTimer FTimer;
+    ModalWatch FWatch; // last: it calls Answer, which reads the members above
 };
 
 QApplication& App() {

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 #include "db/login_dialog.h"
 #include "db/session.h"
 #include "db_test_setup.h"
+#include "modal_watch.h"
 
 namespace fs = std::filesystem;
 
@@ -60,20 +60,16 @@ std::string Utf16(const std::string& ascii) {
 bool TypeIntoDialog(int in, const std::function<bool()>& login) {
     char typed[128] = {};
     const ssize_t length = read(in, typed, sizeof typed - 1);
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        timer.stop();
-        auto* edit = modal->findChild<QLineEdit*>("Password");
+    const ModalWatch watch([&](QWidget& modal) {
+        auto* edit = modal.findChild<QLineEdit*>("Password");
         for (ssize_t i = 0; edit && i < length; ++i) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(typed[i])));
             QApplication::sendEvent(edit, &press);
         }
         explicit_bzero(typed, sizeof typed);
-        QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&modal, "accept", Qt::QueuedConnection);
+        return true;
     });
-    timer.start(20);
     const bool ok = login();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ok;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "form_region.h"
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "user/qt_host.h"
 #include "user/window.h"
 #include "vcl/application.h"

@@ -11,7 +11,7 @@ uint64_t absDiff(int64_t a, int64_t b) { return static_cast<uint64_t>(a > b ? a 
 } // namespace
 
 const Region& OwnedRgn::value() const {
-    const Region* r = RegionOf(h_);
+    const Region* r = RegionOf(Get());
     if (r == nullptr) {
         ADD_FAILURE() << "invalid region handle";
         static const Region empty;

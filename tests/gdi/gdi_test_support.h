@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the region tests: a fixture that proves no handle leaks, an owning
-// handle, ASCII drawings, and reference pixel tests that apply the rules of gdi.h to one
+// Shared helpers of the region tests: a fixture that proves no handle leaks, the owning
+// handle's test shorthands, ASCII drawings, and reference pixel tests that apply the rules of gdi.h to one
 // pixel at a time (independent of the row-by-row constructors they check).
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "gdi/owned_region.h"
 #include "gdi/region.h"
 
 // Every test starts and ends with the same number of live handles.
@@ -21,21 +22,14 @@ private:
     int liveAtStart_ = 0;
 };
 
-// Deletes its handle at scope end.
-class OwnedRgn {
+// The owning handle (gdi/owned_region.h) with the shorthands of these tests: it passes
+// for its handle, and value() reads the region behind it.
+class OwnedRgn : public OwnedRegion {
 public:
-    explicit OwnedRgn(HRGN h) : h_(h) {}
-    OwnedRgn(const OwnedRgn&) = delete;
-    OwnedRgn& operator=(const OwnedRgn&) = delete;
-    ~OwnedRgn() {
-        if (h_) DeleteObject(h_);
-    }
-    HRGN get() const { return h_; }
-    operator HRGN() const { return h_; }
+    using OwnedRegion::OwnedRegion;
+    HRGN get() const { return Get(); }
+    operator HRGN() const { return Get(); }
     const Region& value() const; // fails the test for an invalid handle
-
-private:
-    HRGN h_;
 };
 
 // The window x0 <= x < x0 + w, y0 <= y < y0 + h drawn one line per row, '#' for a pixel

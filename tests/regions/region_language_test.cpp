@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/owned_region.h"
 #include "region_errors.h"
 #include "stub_region_context.h"
 
@@ -16,21 +17,6 @@ void PrintTo(const RECT& r, std::ostream* os) {
 }
 
 namespace {
-
-// Owns one region inside a test.
-class Rgn {
-public:
-    explicit Rgn(HRGN handle = nullptr) : FHandle(handle) {}
-    ~Rgn() {
-        if (FHandle) DeleteObject(FHandle);
-    }
-    Rgn(const Rgn&) = delete;
-    Rgn& operator=(const Rgn&) = delete;
-    HRGN Get() const { return FHandle; }
-
-private:
-    HRGN FHandle;
-};
 
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string text;
@@ -74,7 +60,7 @@ protected:
     // "ClassName: message" of the failure, or "no error".
     std::string ErrorOf(const std::string& description) {
         try {
-            Rgn result(Translate(description));
+            OwnedRegion result(Translate(description));
         } catch (const Exception& e) {
             return std::string(e.ClassName()) + ": " + e.Message();
         }
@@ -84,7 +70,7 @@ protected:
     // The value of one expression, read back as the left edge of a rectangle; valid for
     // values from -32768 to 32766.
     int32_t Value(const std::string& expression) {
-        Rgn result(Translate("R" + expression + ",0,32767,1"));
+        OwnedRegion result(Translate("R" + expression + ",0,32767,1"));
         return Box(result.Get()).left;
     }
 
@@ -171,13 +157,13 @@ TEST_F(RegionLanguageTest, DescriptionsYieldTheirRegions) {
     };
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.What);
-        Rgn result(Translate(c.Description));
+        OwnedRegion result(Translate(c.Description));
         if (!c.Expected) {
             EXPECT_EQ(result.Get(), nullptr);
             continue;
         }
         ASSERT_NE(result.Get(), nullptr);
-        Rgn expected(c.Expected());
+        OwnedRegion expected(c.Expected());
         EXPECT_EQ(GetRegionRects(result.Get()), GetRegionRects(expected.Get()));
     }
 }
@@ -333,14 +319,14 @@ TEST_F(RegionLanguageTest, VariablesAreWindowCoordinates) {
 TEST_F(RegionLanguageTest, EveryVariableOccurrenceReadsTheFormAfresh) {
     int reads = 0;
     Context.BeforeGeometryRead = [&](RegionGeometry& g) { g.Width = 10 * ++reads; };
-    Rgn result(Translate("R0,0,W*0+W,1\r\nR0,1,W,2"));
+    OwnedRegion result(Translate("R0,0,W*0+W,1\r\nR0,1,W,2"));
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(GetRegionRects(result.Get()), (std::vector<RECT>{{0, 0, 20, 1}, {0, 1, 30, 2}}));
 }
 
 TEST_F(RegionLanguageTest, WorkedExampleMainWindow) {
     const int live = LiveRegionCount();
-    Rgn result(Translate("U0,0,W,H,5,5"));
+    OwnedRegion result(Translate("U0,0,W,H,5,5"));
     // One region is made and handed over; nothing else is left alive.
     EXPECT_EQ(LiveRegionCount(), live + 1);
     // The 5 x 5 corners cut one pixel at each corner of the 360 x 119 window.
@@ -349,9 +335,10 @@ TEST_F(RegionLanguageTest, WorkedExampleMainWindow) {
 }
 
 TEST_F(RegionLanguageTest, WorkedExampleOperationsAndABlock) {
-    Rgn result(Translate(Lines({"R0,0,W,H", "D", "{", "E10,10,50,50", "X", "E30,10,70,50", "}"})));
-    Rgn expected(Rect(0, 0, 360, 119));
-    Rgn ellipses(Combined(CreateEllipticRgn(10, 10, 50, 50), CreateEllipticRgn(30, 10, 70, 50), RGN_XOR));
+    OwnedRegion result(Translate(Lines({"R0,0,W,H", "D", "{", "E10,10,50,50", "X", "E30,10,70,50", "}"})));
+    OwnedRegion expected(Rect(0, 0, 360, 119));
+    OwnedRegion ellipses(
+        Combined(CreateEllipticRgn(10, 10, 50, 50), CreateEllipticRgn(30, 10, 70, 50), RGN_XOR));
     CombineRgn(expected.Get(), expected.Get(), ellipses.Get(), RGN_DIFF);
     EXPECT_EQ(GetRegionRects(result.Get()), GetRegionRects(expected.Get()));
     // The window less the symmetric difference: the lens where the ellipses overlap stays.
@@ -364,7 +351,7 @@ TEST_F(RegionLanguageTest, WorkedExampleOperationsAndABlock) {
 
 TEST_F(RegionLanguageTest, ExternalRegionIsPlacedByItsAlignmentPoint) {
     AddExternal("Logo", [] { return Rect(0, 0, 40, 20); });
-    Rgn result(Translate("TCC100,50,logo"));
+    OwnedRegion result(Translate("TCC100,50,logo"));
     EXPECT_EQ(GetRegionRects(result.Get()), (std::vector<RECT>{{80, 40, 120, 60}}));
     EXPECT_TRUE(Context.Messages.empty());
 }
@@ -381,14 +368,14 @@ TEST_F(RegionLanguageTest, AlignmentLettersPickTheEdgeOrCentre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Letters);
-        Rgn result(Translate(std::string("T") + c.Letters + "100,200,BOX"));
+        OwnedRegion result(Translate(std::string("T") + c.Letters + "100,200,BOX"));
         EXPECT_EQ(GetRegionRects(result.Get()), std::vector<RECT>{c.Box});
     }
 }
 
 TEST_F(RegionLanguageTest, CentringTruncatesTowardZero) {
     AddExternal("Neg", [] { return Rect(-5, -3, 0, 0); });
-    Rgn result(Translate("TCC0,0,NEG"));
+    OwnedRegion result(Translate("TCC0,0,NEG"));
     // Centre (-5+0) div 2 = -2 and (-3+0) div 2 = -1, so the shift is (2, 1).
     EXPECT_EQ(Box(result.Get()), (RECT{-3, -2, 2, 1}));
 }
@@ -410,7 +397,7 @@ TEST_F(RegionLanguageTest, GivenExtentsReplaceTheBoundingBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Description);
-        Rgn result(Translate(c.Description));
+        OwnedRegion result(Translate(c.Description));
         EXPECT_EQ(Box(result.Get()), c.Box);
     }
 }
@@ -418,17 +405,17 @@ TEST_F(RegionLanguageTest, GivenExtentsReplaceTheBoundingBox) {
 TEST_F(RegionLanguageTest, ExternalRegionWithoutARegionContributesNothing) {
     AddExternal("Empty", [] { return nullptr; });
     // The level's first-region flag stays set, so the rectangle is still taken as it is.
-    Rgn result(Translate("TLT0,0,EMPTY\r\nA\r\nR0,0,10,10"));
+    OwnedRegion result(Translate("TLT0,0,EMPTY\r\nA\r\nR0,0,10,10"));
     EXPECT_EQ(GetRegionRects(result.Get()), (std::vector<RECT>{{0, 0, 10, 10}}));
     EXPECT_EQ(Context.Externals[0].Requests, 1);
     // Without a region the alignment letters are never looked at.
-    Rgn none(Translate("TQQ0,0,EMPTY"));
+    OwnedRegion none(Translate("TQQ0,0,EMPTY"));
     EXPECT_EQ(none.Get(), nullptr);
 }
 
 TEST_F(RegionLanguageTest, MissingExternalRegionShowsAMessageAndGoesOn) {
     AddExternal("Logo", [] { return Rect(0, 0, 1, 1); });
-    Rgn result(Translate("TLT1,2,nosuch\r\nTQQ1,2,Other\r\nR0,0,10,10"));
+    OwnedRegion result(Translate("TLT1,2,nosuch\r\nTQQ1,2,Other\r\nR0,0,10,10"));
     EXPECT_EQ(Context.Messages, (std::vector<std::string>{"External region NOSUCH not found",
                                                           "External region OTHER not found"}));
     EXPECT_EQ(GetRegionRects(result.Get()), (std::vector<RECT>{{0, 0, 10, 10}}));
@@ -437,7 +424,7 @@ TEST_F(RegionLanguageTest, MissingExternalRegionShowsAMessageAndGoesOn) {
 
 TEST_F(RegionLanguageTest, TheNameIsTheRestOfTheLine) {
     AddExternal("My Logo,2", [] { return Rect(0, 0, 4, 4); });
-    Rgn result(Translate("TLT10,10,my logo,2"));
+    OwnedRegion result(Translate("TLT10,10,my logo,2"));
     EXPECT_EQ(Box(result.Get()), (RECT{10, 10, 14, 14}));
 }
 
@@ -472,7 +459,7 @@ TEST_F(RegionLanguageTest, ContextFailuresPassOutAndLeaveNoRegion) {
 TEST_F(RegionLanguageTest, AnEvaluatorCanBeUsedAgainAfterAFailure) {
     RegionLanguage language(Context);
     EXPECT_THROW(language.Translate(Repeat("{\r\n", 5) + "R0,0,1,1\r\nX\r\nQ"), ECannotTranslate);
-    Rgn result(language.Translate("R0,0,10,10\r\nR5,5,15,15"));
+    OwnedRegion result(language.Translate("R0,0,10,10\r\nR5,5,15,15"));
     EXPECT_EQ(Box(result.Get()), (RECT{0, 0, 15, 15}));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "region_language_context.h"
+#include "vcl/ascii_text.h"
 
 class StubRegionContext : public RegionLanguageContext {
 public:
@@ -41,7 +42,7 @@ public:
     bool FindExternalRegion(const std::string& upperName, HRGN& region, int32_t& width,
                             int32_t& height) override {
         for (External& external : Externals) {
-            if (Upper(external.Name) != upperName) continue;
+            if (UpperCaseAscii(external.Name) != upperName) continue;
             ++external.Requests;
             region = external.Make ? external.Make() : nullptr;
             width = external.Width;
@@ -52,11 +53,4 @@ public:
     }
 
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-
-private:
-    static std::string Upper(std::string text) {
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return text;
-    }
 };

@@ -1,18 +1,26 @@
 #include "file_dialog_driver.h"
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "modal_watch.h"
 
 void WhenFileDialogOpens(std::function<void(QFileDialog&)> action) {
-    auto* timer = new QTimer; // deletes itself once it has found the dialog
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        action(*dialog);
+    WhenModalOpens([action = std::move(action)](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog) action(*dialog);
+        return dialog != nullptr;
     });
-    timer->start();
+}
+
+void AcceptTypedNames(QFileDialog& dialog, const std::vector<std::string>& names) {
+    QString typed;
+    for (const std::string& name : names)
+        typed += QStringLiteral("\"%1\" ").arg(QString::fromStdString(name));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QSignalBlocker blocker(edit);
+    edit->setMaxLength(typed.size());
+    edit->setText(typed.trimmed());
+    static_cast<QDialog&>(dialog).accept();
 }

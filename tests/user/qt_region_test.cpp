@@ -5,6 +5,18 @@
 
 namespace {
 
+// A new region handle (owned by the caller) with the pixels of region: the way back, to
+// show that the adapter keeps every pixel.
+HRGN FromQRegion(const QRegion& region) {
+    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    for (const QRect& r : region) {
+        HRGN part = CreateRectRgnIndirect(FromQRect(r));
+        CombineRgn(result, result, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return result;
+}
+
 TEST(QtRegionAdapter, HalfOpenRectangleBecomesQRectOfTheSamePixels) {
     const QRect r = ToQRect(RECT{2, 3, 5, 7});
     EXPECT_EQ(r, QRect(2, 3, 3, 4));

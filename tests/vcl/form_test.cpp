@@ -7,13 +7,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "modal_watch.h"
 #include "user/qt_host.h"
 #include "user/system_metrics.h"
 #include "vcl/application.h"
@@ -386,20 +386,17 @@ TEST(MessageBox, RealBoxIsModalCentredWithOneOkButton) {
     QStringList buttons;
     QPoint boxCentre;
     bool polled = false;
-    std::function<void()> poll = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, poll);
-            return;
-        }
+    const ModalWatch watch([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box) return false;
         polled = true;
         text = box->text();
         title = box->windowTitle();
         boxCentre = box->frameGeometry().center();
         for (QAbstractButton* b : box->buttons()) buttons << b->text();
         box->defaultButton()->click();
-    };
-    QTimer::singleShot(0, poll);
+        return true;
+    });
     ShowMessageBox("External region Logo not found");
     ASSERT_TRUE(polled);
     EXPECT_EQ(text, QStringLiteral("External region Logo not found"));

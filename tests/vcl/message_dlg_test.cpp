@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
+#include "modal_watch.h"
 #include "vcl/application.h"
 #include "vcl/message_box.h"
 #include "vcl/message_dlg.h"
@@ -44,12 +44,9 @@ TEST(MessageDlg, ShowsARealModalBoxWithOneOkButton) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool okIsDefault = false, okIsEscape = false, centred = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer.stop();
+    const ModalWatch watch([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box) return false;
         text = box->text();
         title = box->windowTitle();
         icon = box->icon();
@@ -59,8 +56,8 @@ TEST(MessageDlg, ShowsARealModalBoxWithOneOkButton) {
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
         centred = (box->frameGeometry().center() - centre).manhattanLength() <= 2;
         box->buttons().value(0)->click();
+        return true;
     });
-    timer.start();
     EXPECT_EQ(MessageDlg("Errors were logged", mtWarning, mbOK, 0), mrOk);
     EXPECT_EQ(text, "Errors were logged");
     EXPECT_EQ(title, "Warning");
@@ -80,16 +77,13 @@ TEST(MessageDlg, RealBoxIsCentredOnTheScreenNotOverTheActiveWindow) {
     window.activateWindow();
     QApplication::setActiveWindow(&window);
     QPoint boxCentre;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer.stop();
+    const ModalWatch watch([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box) return false;
         boxCentre = box->frameGeometry().center();
         box->buttons().value(0)->click();
+        return true;
     });
-    timer.start();
     MessageDlg("There were exceptions while executing scripts. Please check /tmp/vextalerrors.log "
                "for details.",
                mtWarning, mbOK, 0);

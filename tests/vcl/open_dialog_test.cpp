@@ -16,12 +16,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 #include <functional>
 
 #include "file_dialog_driver.h"
+#include "modal_watch.h"
 #include "vcl/open_dialog.h"
 
 namespace {
@@ -48,19 +48,17 @@ QStringList ShownNames(QFileDialog& dialog, int count) {
 // it shows, and notes that it did.
 class WarningBoxCloser {
 public:
-    explicit WarningBoxCloser(bool& warned) {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [&warned] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                warned = true;
-                box->reject();
-            }
-        });
-        FTimer.start();
-    }
+    explicit WarningBoxCloser(bool& warned)
+        : FWatch([&warned](QWidget& modal) {
+              if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                  warned = true;
+                  box->reject();
+              }
+              return false;
+          }) {}
 
 private:
-    QTimer FTimer;
+    ModalWatch FWatch;
 };
 
 struct OpenDialog : testing::Test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "preview_context.h"
 #include "preview_options.h"
 #include "region_image.h"

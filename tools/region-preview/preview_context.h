@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "preview_options.h"
 #include "region_language_context.h"
 

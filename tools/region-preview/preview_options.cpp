@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "user/system_metrics.h"
+#include "vcl/ascii_text.h"
 #include "vcl/exception.h"
 
 const char* const kPreviewUsage =
@@ -62,12 +63,6 @@ std::vector<int32_t> ParseInts(const std::string& text, size_t count, const std:
     if (values.size() != count)
         throw UsageError(option + ": expected " + std::to_string(count) + " comma-separated integers");
     return values;
-}
-
-std::string UpperCaseAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 // The lines of a description end in CR LF. Both conversions build a new text in one

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "user/device_context.h"
 #include "user/window.h"
 #include "vcl/application.h"

@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "component_test_support.h"
+#include "modal_watch.h"
 #include "region_errors.h"
 #include "user/qt_host.h"
 #include "user/system_metrics.h"
@@ -328,16 +328,15 @@ TEST_F(FormRegionTest, MissingExternalRegionThroughTheRealMessageBox) {
     auto form = MakeForm(bsNone, 200, 100);
     auto* comp = Create<TFormRegion>(form.get());
     std::string shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    ModalWatch closer([&](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
             shown = box->text().toStdString();
             box->accept();
         }
+        return false;
     });
-    closer.start(20);
     comp->SetRegion(Lines({"TLT1,2,Ghost", "R0,0,10,10"}));
-    closer.stop();
+    closer.Stop();
     EXPECT_EQ(shown, "External region GHOST not found");
     EXPECT_EQ(WindowShape(form->Handle()), (Rects{{0, 0, 10, 10}}));
 }

@@ -1,4 +1,4 @@
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 
 HRGN CopyRegion(HRGN source) {
     if (!source) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // A region handle with one owner: deleted when the owner lets go of it, unless handed on
-// with Release. Region components keep their regions in these.
+// with Release. The one owning handle of every layer above (region components, tools,
+// tests).
 #include <utility>
 
 #include "gdi/gdi.h"
@@ -32,6 +33,7 @@ private:
     HRGN FRegion = nullptr;
 };
 
-// A new region with the same pixels as source (the caller owns it); 0 when source is 0.
-// Made the platform's way: CreateRectRgn(0, 0, 1, 1), then CombineRgn with RGN_COPY.
+// A new region with the same pixels as source (the caller owns it); 0 when source is 0 or
+// cannot be copied. Made with the calls every caller could make: CreateRectRgn(0, 0, 1, 1),
+// then CombineRgn with RGN_COPY.
 HRGN CopyRegion(HRGN source);
