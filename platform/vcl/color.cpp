@@ -5,8 +5,8 @@
 namespace {
 
 struct NamedColor {
-    const char* name;
-    COLORREF value;
+    const char* Name;
+    COLORREF Value;
 };
 
 constexpr NamedColor kColors[] = {
@@ -56,12 +56,12 @@ constexpr NamedColor kColors[] = {
 
 std::optional<COLORREF> ColorFromName(const std::string& name) {
     for (const NamedColor& c : kColors)
-        if (SameText(name, c.name)) return c.value;
+        if (SameText(name, c.Name)) return c.Value;
     return std::nullopt;
 }
 
 std::optional<std::string> ColorToName(COLORREF value) {
     for (const NamedColor& c : kColors)
-        if (c.value == value) return std::string(c.name);
+        if (c.Value == value) return std::string(c.Name);
     return std::nullopt;
 }
