@@ -68,7 +68,9 @@ TEST(ConnectionString, ReadsAnAttributesValue) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.key);
         const std::optional<std::string> value = ConnectionAttribute(c.text, c.key);
         ASSERT_EQ(value.has_value(), c.value != nullptr);
-        if (c.value) EXPECT_EQ(*value, c.value);
+        if (c.value) {
+            EXPECT_EQ(*value, c.value);
+        }
     }
 }
 
