@@ -118,6 +118,10 @@ TDbTestSetup MakeSetup() {
                          ";PWD=" + QuoteConnectionValue(s->LoginPassword) + ";";
     Write(s->Dir + "/odbc.ini", system);
     Write(s->Dir + "/user-odbc.ini", user);
+    // A home of the tests' own: nothing a driver or its client library might read from
+    // the user's home (~/.odbc.ini, ~/.my.cnf) takes part.
+    fs::create_directories(s->Dir + "/home");
+    setenv("HOME", (s->Dir + "/home").c_str(), 1);
     setenv("ODBCSYSINI", s->Dir.c_str(), 1);
     setenv("ODBCINI", (s->Dir + "/user-odbc.ini").c_str(), 1);
 

@@ -1,8 +1,9 @@
 #pragma once
 // The engines the database tests run on: a private driver list and data source lists in
 // a temporary directory (named by ODBCSYSINI and ODBCINI before the driver manager is
-// loaded), SQLite databases in that directory, and, when the test script started a
-// throwaway PostgreSQL cluster (PGHOST set), a login role of this process's own.
+// loaded, with HOME pointing into it too), SQLite databases in that directory, and, when
+// the test script started a throwaway PostgreSQL cluster (PGHOST set) or MariaDB server
+// (MARIADB_PORT set), a login of this process's own on each.
 #include <string>
 #include <vector>
 
