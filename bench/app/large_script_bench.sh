@@ -9,7 +9,8 @@
 #   escaped      the same with a "::" in its first line, so the text sent differs from
 #                the text loaded (the parameter check's copy)
 # On SQLite always; on PostgreSQL too when PGHOST is set (e.g. under pg_virtualenv),
-# where the driver's own copies of the text come on top.
+# and on MariaDB when MARIADB_PORT is set (under scripts/mariadb-virtualenv), where the
+# driver's own copies of the text come on top.
 #   large_script_bench.sh <app_run_bench> [MiB, default 200]
 set -euo pipefail
 bench=$(realpath "$1"); mib=${2:-200}
@@ -37,6 +38,7 @@ script "$work/escaped.sql" "-- a doubled colon :: is sent as one"
 create='create table small_t(id integer, note text); create table big_t(id integer, note text);'
 reset() {  # engine target
   if [ "$1" = sqlite ]; then rm -f "$2"; sqlite3 "$2" "$create"
+  elif [ "$1" = maria ]; then mariadb --defaults-file="$MARIADB_DEFAULTS_FILE" -e "drop table if exists small_t, big_t; $create"
   else psql -X -q -c "drop table if exists small_t, big_t; $create"; fi
 }
 
@@ -68,4 +70,9 @@ if [ -n "${PGHOST:-}" ]; then
   measure pg "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=$PGHOST;Port=${PGPORT:-5432};Database=${PGDATABASE:-postgres};"
 else
   echo "pg: skipped (PGHOST is not set; run under pg_virtualenv)"
+fi
+if [ -n "${MARIADB_PORT:-}" ]; then
+  measure maria "Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so;Server=127.0.0.1;Port=$MARIADB_PORT;Database=$MARIADB_DATABASE;UID=$MARIADB_USER;PWD=$MARIADB_PASSWORD;"
+else
+  echo "maria: skipped (MARIADB_PORT is not set; run under scripts/mariadb-virtualenv)"
 fi

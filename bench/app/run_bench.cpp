@@ -1,16 +1,18 @@
 // A run of script files through the real main window (StartBtnClick, headless) beside
 // its peers, each side in a child process of its own, on SQLite and — when PGHOST is set,
-// e.g. under pg_virtualenv — on PostgreSQL. Scenarios:
+// e.g. under pg_virtualenv — on PostgreSQL, and when MARIADB_PORT is set (under
+// scripts/mariadb-virtualenv) on MariaDB. Scenarios:
 //   - 1000 one-statement files, all succeeding;
 //   - 1000 files of which every second fails (each failure logged by every side);
 //   - one 20 MB single-INSERT script (192,876 rows).
 // Peers: the plain C loop on one kept-open connection (db_bench_peer: SQLite's C API or
 // ODBC), and the engine's own shell as one process reading every file (sqlite3 with
-// ".read" lines, psql with "\i" lines). Every side runs with the same durability setting.
-// Printed: medians of wall and CPU time as ratios Vextal / peer, and peak memory (the
-// child's maxrss) with its growth during the timed part.
+// ".read" lines, psql with "\i" lines, mariadb with "source" lines). Every side runs with the same durability
+// setting. Printed: medians of wall and CPU time as ratios Vextal / peer, and peak memory (the child's
+// maxrss) with its growth during the timed part.
 //
 //   app_run_bench                                            the whole comparison
+//   app_run_bench only <sqlite|pg|maria>                     the comparison on one engine
 //   app_run_bench scaling                                    500 vs 5,000 failing files
 //   app_run_bench vextal perfile <engine> <target> <dir> <count>   one Vextal side
 //   app_run_bench vextal big <engine> <target> <file>
@@ -123,7 +125,7 @@ int VextalSide(int argc, char** argv) {
 }
 
 struct Engine {
-    std::string name;   // "sqlite" or "pg"
+    std::string name;   // "sqlite", "pg" or "maria"
     std::string target; // database path or ODBC connection string
 };
 
@@ -134,19 +136,26 @@ struct Scenario {
     bool failing;
 };
 
+std::string MariaDbClient() {
+    return std::string("mariadb --defaults-file='") + std::getenv("MARIADB_DEFAULTS_FILE") + "'";
+}
+
 void Reset(const Engine& engine) {
     if (engine.name == "sqlite")
         Shell("rm -f '" + engine.target + "' '" + engine.target + "-wal' '" + engine.target +
               "-shm' && sqlite3 '" + engine.target + "' 'PRAGMA journal_mode=WAL; " + CreateTablesSql() +
               "' >/dev/null");
+    else if (engine.name == "maria")
+        Shell(MariaDbClient() + " -e 'drop table if exists small_t, big_t; " + CreateTablesSql() + "'");
     else
         Shell("psql -X -q -c 'drop table if exists small_t, big_t; " + CreateTablesSql() + "'");
 }
 
 long Count(const Engine& engine, const char* table) {
     const std::string sql = std::string("select count(*) from ") + table;
-    return std::stol(engine.name == "sqlite" ? ShellOutput("sqlite3 '" + engine.target + "' '" + sql + "'")
-                                             : ShellOutput("psql -X -A -t -c '" + sql + "'"));
+    return std::stol(engine.name == "sqlite"  ? ShellOutput("sqlite3 '" + engine.target + "' '" + sql + "'")
+                     : engine.name == "maria" ? ShellOutput(MariaDbClient() + " -N -B -e '" + sql + "'")
+                                              : ShellOutput("psql -X -A -t -c '" + sql + "'"));
 }
 
 // What the engine's shell reads on stdin: the durability setting, then every script.
@@ -154,7 +163,7 @@ std::string WriteShellInput(const fs::path& file, const Engine& engine, const Sc
     std::ofstream out(file, std::ios::trunc);
     if (engine.name == "sqlite") out << ".bail off\n";
     out << DurabilitySql(engine.name) << ";\n";
-    const char* include = engine.name == "sqlite" ? ".read " : "\\i ";
+    const char* include = engine.name == "sqlite" ? ".read " : engine.name == "maria" ? "source " : "\\i ";
     if (scenario && scenario->perFile)
         for (int i = 0; i < kScriptFiles; ++i)
             out << include << (fs::path(scenario->path) / (std::to_string(i) + ".sql")).string() << '\n';
@@ -165,6 +174,8 @@ std::string WriteShellInput(const fs::path& file, const Engine& engine, const Sc
 
 std::vector<std::string> ShellCommand(const Engine& engine) {
     if (engine.name == "sqlite") return {"sqlite3", engine.target};
+    if (engine.name == "maria")
+        return {"mariadb", std::string("--defaults-file=") + std::getenv("MARIADB_DEFAULTS_FILE"), "--force"};
     return {"psql", "-X", "-q", "-v", "ON_ERROR_STOP=0"};
 }
 
@@ -183,7 +194,9 @@ enum Side { kVextal, kLoop, kEngineShell, kSides };
 void Compare(const Engine& engine, const std::vector<Scenario>& scenarios, const fs::path& work) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string errors = (work / "shell-errors.log").string();
-    const char* shellName = engine.name == "sqlite" ? "sqlite3 shell" : "psql";
+    const char* shellName = engine.name == "sqlite"  ? "sqlite3 shell"
+                            : engine.name == "maria" ? "mariadb"
+                                                     : "psql";
 
     // A shell is timed from fork to exit: its start-up, connection and the durability
     // statement alone are measured first and taken off.
@@ -312,14 +325,24 @@ int main(int argc, char** argv) {
     std::printf("medians of %d rounds; ratios are Vextal / peer (wall, CPU, peak maxrss, maxrss growth)\n",
                 kRounds);
 
-    Compare({"sqlite", (work / "bench.db").string()}, scenarios, work);
+    const std::string only = argc > 2 && std::string(argv[1]) == "only" ? argv[2] : "";
+    if (only.empty() || only == "sqlite") Compare({"sqlite", (work / "bench.db").string()}, scenarios, work);
     const std::string connection = PostgresConnectionString();
-    if (!connection.empty()) {
+    if (!only.empty() && only != "pg") {
+    } else if (!connection.empty()) {
         // Sessions that cannot issue a setting of their own get it from their role.
         Shell("psql -X -q -c 'ALTER ROLE CURRENT_USER SET synchronous_commit=off'");
         Compare({"pg", connection}, scenarios, work);
     } else {
         std::printf("pg: skipped (PGHOST is not set; run under pg_virtualenv)\n");
+    }
+    const std::string maria = MariaDbConnectionString();
+    if (!only.empty() && only != "maria") {
+    } else if (!maria.empty()) {
+        Shell(MariaDbClient() + " -e 'SET GLOBAL innodb_flush_log_at_trx_commit=2'");
+        Compare({"maria", maria}, scenarios, work);
+    } else {
+        std::printf("maria: skipped (MARIADB_PORT is not set; run under scripts/mariadb-virtualenv)\n");
     }
     fs::remove_all(work);
     return 0;

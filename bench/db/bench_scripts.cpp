@@ -38,7 +38,11 @@ std::string CreateTablesSql() {
 }
 
 std::string DurabilitySql(const std::string& engine) {
-    return engine == "sqlite" ? "PRAGMA synchronous=OFF" : "SET synchronous_commit=off";
+    // MariaDB's setting is the server's (innodb_flush_log_at_trx_commit), set once by the
+    // benchmark; its sessions send a statement that changes nothing.
+    return engine == "sqlite"  ? "PRAGMA synchronous=OFF"
+           : engine == "maria" ? "SET SESSION autocommit=1"
+                               : "SET synchronous_commit=off";
 }
 
 std::string PostgresConnectionString() {
@@ -48,6 +52,17 @@ std::string PostgresConnectionString() {
     const char* database = std::getenv("PGDATABASE");
     return std::string("Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=") + host +
            ";Port=" + (port ? port : "5432") + ";Database=" + (database ? database : "postgres") + ";";
+}
+
+std::string MariaDbConnectionString() {
+    const char* port = std::getenv("MARIADB_PORT");
+    const char* user = std::getenv("MARIADB_USER");
+    const char* password = std::getenv("MARIADB_PASSWORD");
+    const char* database = std::getenv("MARIADB_DATABASE");
+    if (!port || !user || !password || !database) return {};
+    // The same driver options for every side: several statements allowed, as Vextal asks.
+    return std::string("Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so;Server=127.0.0.1;Port=") + port +
+           ";Database=" + database + ";UID=" + user + ";PWD=" + password + ";OPTION=67108864;";
 }
 
 void PrintTimedPart(double wallSeconds, double cpuSeconds, long rssBeforeKb) {

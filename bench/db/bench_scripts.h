@@ -31,6 +31,8 @@ std::string DurabilitySql(const std::string& engine);
 // ODBC connection string for the cluster named by PGHOST/PGPORT/PGDATABASE; empty when
 // PGHOST is not set. User and password come from libpq's environment (PGUSER, PGPASSWORD).
 std::string PostgresConnectionString();
+// The server of scripts/mariadb-virtualenv (MARIADB_PORT, MARIADB_USER, ...); empty without it.
+std::string MariaDbConnectionString();
 
 // The timed part's figures in the form the driver reads back.
 void PrintTimedPart(double wallSeconds, double cpuSeconds, long rssBeforeKb);

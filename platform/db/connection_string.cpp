@@ -37,16 +37,16 @@ void AppendConnectionValue(TSecret& connectionString, std::string_view value) {
     AppendQuoted(value, [&](char c) { connectionString.Append(c); });
 }
 
-bool HasPasswordAttribute(std::string_view text) {
+std::optional<std::string> ConnectionAttribute(std::string_view text, std::string_view key) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eq = text.find('=', pos);
         if (eq == std::string_view::npos) break;
-        std::string key(text.substr(pos, eq - pos));
-        while (!key.empty() && key.front() == ' ') key.erase(0, 1);
-        while (!key.empty() && key.back() == ' ') key.pop_back();
-        if (SameText(key, "PWD") || SameText(key, "PASSWORD")) return true;
-        // Skip the value: braced (with "}}" inside) or up to the next ";".
+        std::string name(text.substr(pos, eq - pos));
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        // The value: braced (with "}}" inside) or up to the next ";".
+        std::string value;
         size_t v = eq + 1;
         while (v < text.size() && text[v] == ' ') ++v;
         if (v < text.size() && text[v] == '{') {
@@ -54,18 +54,26 @@ bool HasPasswordAttribute(std::string_view text) {
             while (v < text.size()) {
                 if (text[v] == '}') {
                     if (v + 1 < text.size() && text[v + 1] == '}') {
+                        value += '}';
                         v += 2;
                         continue;
                     }
                     ++v;
                     break;
                 }
-                ++v;
+                value += text[v++];
             }
         }
         size_t semi = text.find(';', v);
+        if (value.empty())
+            value = std::string(text.substr(v, semi == std::string_view::npos ? semi : semi - v));
+        if (SameText(name, std::string(key))) return value;
         if (semi == std::string_view::npos) break;
         pos = semi + 1;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool HasPasswordAttribute(std::string_view text) {
+    return ConnectionAttribute(text, "PWD") || ConnectionAttribute(text, "PASSWORD");
 }

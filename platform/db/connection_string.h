@@ -1,5 +1,6 @@
 #pragma once
 // Building ODBC connection strings safely.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@
 std::string QuoteConnectionValue(std::string_view value);
 // The same, appended to a connection string that holds a password.
 void AppendConnectionValue(TSecret& connectionString, std::string_view value);
+
+// The value of the first attribute named key (ignoring case and blanks around the key)
+// in the connection string, braces removed and "}}" undone; nullopt when there is none.
+std::optional<std::string> ConnectionAttribute(std::string_view connectionString, std::string_view key);
 
 // True when the connection string (as typed) has a PWD or PASSWORD attribute.
 bool HasPasswordAttribute(std::string_view connectionString);

@@ -12,6 +12,7 @@ TOdbcApi::TOdbcApi(const std::string& driverManager, const std::string& installe
     ExecDirect = dm.Function<decltype(ExecDirect)>("SQLExecDirect");
     NumResultCols = dm.Function<decltype(NumResultCols)>("SQLNumResultCols");
     Fetch = dm.Function<decltype(Fetch)>("SQLFetch");
+    GetData = dm.Function<decltype(GetData)>("SQLGetData");
     MoreResults = dm.Function<decltype(MoreResults)>("SQLMoreResults");
     GetDiagRec = dm.Function<decltype(GetDiagRec)>("SQLGetDiagRec");
     DataSources = dm.Function<decltype(DataSources)>("SQLDataSources");

@@ -29,6 +29,7 @@ public:
     decltype(&::SQLExecDirect) ExecDirect;
     decltype(&::SQLNumResultCols) NumResultCols;
     decltype(&::SQLFetch) Fetch;
+    decltype(&::SQLGetData) GetData;
     decltype(&::SQLMoreResults) MoreResults;
     decltype(&::SQLGetDiagRec) GetDiagRec;
     decltype(&::SQLDataSources) DataSources;

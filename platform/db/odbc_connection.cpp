@@ -1,5 +1,6 @@
 #include "odbc_connection.h"
 
+#include <array>
 #include <climits>
 
 #include "db/db_errors.h"
@@ -19,8 +20,8 @@ bool ReportsLostConnection(const std::vector<TOdbcDiagRecord>& records) {
 }
 
 TOdbcConnection::TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment,
-                                 std::string_view connectionString)
-    : FApi(api), FDbc(api, SQL_HANDLE_DBC, environment) {
+                                 std::string_view connectionString, TDriverKind kind)
+    : FApi(api), FDbc(api, SQL_HANDLE_DBC, environment), FKind(kind) {
     if (connectionString.size() > static_cast<size_t>(SHRT_MAX))
         throw EDatabaseError("The connection string is too long");
     SQLCHAR* text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.data()));
@@ -43,8 +44,59 @@ bool TOdbcConnection::DriverReportsDead() const {
 
 void TOdbcConnection::Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
-    if (ReportsLostConnection(records) || DriverReportsDead()) FBroken = true;
+    if (ReportsLostConnection(records) || DriverReportsDead())
+        FBroken = true;
+    else if (FKind == TDriverKind::MariaDb && handle.Type() == SQL_HANDLE_STMT)
+        RestoreServerDiagnostics(records);
     RaiseOdbcError(records, rc, function);
+}
+
+void TOdbcConnection::RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& records) {
+    if (records.size() != 1 || records[0].SqlState != "HY000" || records[0].Error.NativeError != 0) return;
+    // The failed statement was the server's last one, so its diagnostics area still holds
+    // the error; GET DIAGNOSTICS reads it without clearing it.
+    std::string state;
+    SQLINTEGER native = 0;
+    try {
+        TOdbcHandle statement(FApi, SQL_HANDLE_STMT, FDbc.Get());
+        const auto run = [&](const char* text) {
+            return SQL_SUCCEEDED(FApi.ExecDirect(
+                statement.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(text)), SQL_NTS));
+        };
+        if (!run(
+                "GET DIAGNOSTICS CONDITION 1 @vextal_state = RETURNED_SQLSTATE, @vextal_errno = MYSQL_ERRNO, "
+                "@vextal_text = MESSAGE_TEXT"))
+            return;
+        statement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
+        if (!run("SELECT @vextal_state, @vextal_errno, @vextal_text") ||
+            !SQL_SUCCEEDED(FApi.Fetch(statement.Get())))
+            return;
+        std::array<SQLCHAR, 6> text{};
+        SQLLEN length = 0;
+        if (!SQL_SUCCEEDED(FApi.GetData(statement.Get(), 1, SQL_C_CHAR, text.data(), text.size(), &length)) ||
+            length != 5 ||
+            !SQL_SUCCEEDED(FApi.GetData(statement.Get(), 2, SQL_C_SLONG, &native, sizeof native, &length)))
+            return;
+        // The same error: the driver's text ends with the server's.
+        std::array<SQLCHAR, 2048> message{};
+        if (!SQL_SUCCEEDED(
+                FApi.GetData(statement.Get(), 3, SQL_C_CHAR, message.data(), message.size(), &length)))
+            return;
+        const std::string serverText(reinterpret_cast<const char*>(message.data()));
+        const std::string& driverText = records[0].Error.Message;
+        if (serverText.empty() || driverText.size() < serverText.size() ||
+            driverText.compare(driverText.size() - serverText.size(), serverText.size(), serverText) != 0)
+            return;
+        state.assign(reinterpret_cast<const char*>(text.data()), 5);
+    } catch (const EDatabaseError&) {
+        return; // the record stays as the driver gave it
+    }
+    if (native == 0) return;
+    TOdbcDiagRecord& r = records[0];
+    r.Error.Message = "[" + state + "]" + r.Error.Message.substr(std::string("[HY000]").size());
+    r.SqlState = state;
+    r.Error.ErrorCode = EngineErrorCode(state);
+    r.Error.NativeError = native;
 }
 
 SQLRETURN TOdbcConnection::Check(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {

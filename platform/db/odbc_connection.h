@@ -11,9 +11,19 @@
 
 class TOdbcConnection : public TDBConnection {
 public:
+    // What a driver needs beyond the standard.
+    enum class TDriverKind {
+        Standard,
+        // MariaDB's (or MySQL's) driver reports an error of the second or a later
+        // statement of a text as a bare HY000 with native code 0, the server's text only;
+        // the server's own state and code are then asked from the server (GET DIAGNOSTICS).
+        MariaDb,
+    };
+
     // Connects with connectionString, never prompting. Throws EDBEngineError with the
     // driver manager's or driver's entries. The string is not kept.
-    TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment, std::string_view connectionString);
+    TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment, std::string_view connectionString,
+                    TDriverKind kind = TDriverKind::Standard);
     ~TOdbcConnection() override;
 
     void Execute(const std::string& text) override;
@@ -31,9 +41,13 @@ private:
     // The driver's own answer to "is the connection dead?" (SQL_ATTR_CONNECTION_DEAD);
     // false when it cannot tell.
     bool DriverReportsDead() const;
+    // For TDriverKind::MariaDb: puts the server's state and native code into a record the
+    // driver left without them. Leaves records as they are when the server cannot say.
+    void RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& records);
 
     const TOdbcApi& FApi;
     TOdbcHandle FDbc;
+    TDriverKind FKind;
     bool FBroken = false;
     std::chrono::steady_clock::time_point FLastUsed = std::chrono::steady_clock::now();
 };

@@ -28,6 +28,21 @@ std::string BaseName(const std::string& path) {
 // The keys under which a data source may name its user, in the order they are tried.
 constexpr std::array<const char*, 4> kUserKeys = {"UID", "Username", "User", "USER NAME"};
 
+// MariaDB's and MySQL's drivers send a text of several statements to the server only when
+// asked at connect time (their option flag 67108864, "allow multiple statements");
+// otherwise the server rejects the text as a syntax error after the first statement.
+constexpr std::string_view kMultiStatements = "OPTION=67108864;";
+
+bool IsMariaDbDriver(const std::string& library) {
+    const std::string name = BaseName(library);
+    return name.rfind("libmaodbc", 0) == 0 || name.rfind("libmyodbc", 0) == 0;
+}
+
+TOdbcConnection::TDriverKind KindOf(const std::string& library) {
+    return IsMariaDbDriver(library) ? TOdbcConnection::TDriverKind::MariaDb
+                                    : TOdbcConnection::TDriverKind::Standard;
+}
+
 } // namespace
 
 TSession::TSession(TEngineLibraries libraries, TLoginPresenter* presenter)
@@ -86,16 +101,30 @@ std::string TSession::FindDataSource(const std::string& databaseName) {
     return {};
 }
 
+std::string TSession::DriverLibrary(const std::string& driver) {
+    if (driver.find('/') != std::string::npos || driver.empty()) return driver;
+    // A driver given by name: its library is in the driver list.
+    std::array<char, 4096> path{};
+    if (Odbc().GetPrivateProfileString(driver.c_str(), "Driver", "", path.data(),
+                                       static_cast<int>(path.size()), "odbcinst.ini") > 0)
+        return path.data();
+    return driver;
+}
+
+std::string_view TSession::MultiStatementOption(const std::string& driverLibrary, const std::string& dsn,
+                                                std::string_view connectionString) {
+    if (!IsMariaDbDriver(driverLibrary)) return {};
+    // An option value set by the user is theirs, multi-statement flag or not.
+    for (const char* key : {"OPTION", "OPTIONS"})
+        if (ConnectionAttribute(connectionString, key) ||
+            (!dsn.empty() && !DataSourceAttribute(dsn, key).empty()))
+            return {};
+    return kMultiStatements;
+}
+
 std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& databaseName,
                                                            const std::string& dsn) {
-    std::string driver = DataSourceAttribute(dsn, "Driver");
-    if (driver.find('/') == std::string::npos && !driver.empty()) {
-        // A driver given by name: its library is in the driver list.
-        std::array<char, 4096> path{};
-        if (Odbc().GetPrivateProfileString(driver.c_str(), "Driver", "", path.data(),
-                                           static_cast<int>(path.size()), "odbcinst.ini") > 0)
-            driver = path.data();
-    }
+    const std::string driver = DriverLibrary(DataSourceAttribute(dsn, "Driver"));
     if (BaseName(driver).rfind("libsqlite3odbc", 0) == 0) {
         std::string database = DataSourceAttribute(dsn, "Database");
         if (database.empty()) throw EDatabaseError("The data source '" + dsn + "' names no database file");
@@ -111,7 +140,9 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
             break;
         }
     }
-    if (!namesUser) return OpenOdbc("DSN=" + QuoteConnectionValue(dsn) + ";");
+    const std::string_view multi = MultiStatementOption(driver, dsn, {});
+    const TOdbcConnection::TDriverKind kind = KindOf(driver);
+    if (!namesUser) return OpenOdbc("DSN=" + QuoteConnectionValue(dsn) + ";" + std::string(multi), kind);
 
     TSecret password;
     if (!FLoginPresenter || !FLoginPresenter->Login(databaseName, user, password))
@@ -121,13 +152,25 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
     AppendConnectionValue(connection, password.View());
     password.Wipe();
     connection.Append(';');
+    connection.Append(multi);
     connection.Append(kNoDriverLogging);
-    return OpenOdbc(connection.View());
+    return OpenOdbc(connection.View(), kind);
 }
 
-std::unique_ptr<TDBConnection> TSession::OpenOdbc(std::string_view connectionString) {
+std::string TSession::TypedDriverLibrary(const std::string& connectionString, std::string& dsn) {
+    std::optional<std::string> driver = ConnectionAttribute(connectionString, "DRIVER");
+    if (!driver) {
+        std::optional<std::string> named = ConnectionAttribute(connectionString, "DSN");
+        if (named) dsn = FindDataSource(*named);
+        if (!dsn.empty()) driver = DataSourceAttribute(dsn, "Driver");
+    }
+    return driver ? DriverLibrary(*driver) : std::string();
+}
+
+std::unique_ptr<TDBConnection> TSession::OpenOdbc(std::string_view connectionString,
+                                                  TOdbcConnection::TDriverKind kind) {
     TOdbcApi& api = Odbc(); // loads the engine before its environment is read
-    return std::make_unique<TOdbcConnection>(api, FEnvironment.Get(), connectionString);
+    return std::make_unique<TOdbcConnection>(api, FEnvironment.Get(), connectionString, kind);
 }
 
 std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName) {
@@ -136,11 +179,20 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
     if (IsExistingFile(databaseName))
         return std::make_unique<TSqliteConnection>(Sqlite(), databaseName, false);
     if (databaseName.find('=') != std::string::npos) {
-        if (!HasPasswordAttribute(databaseName)) return OpenOdbc(databaseName);
+        std::string dsnOfString;
+        const std::string driver = TypedDriverLibrary(databaseName, dsnOfString);
+        const std::string_view multi = MultiStatementOption(driver, dsnOfString, databaseName);
+        const TOdbcConnection::TDriverKind kind = KindOf(driver);
+        const std::string_view end = databaseName.back() == ';' ? "" : ";";
+        if (!HasPasswordAttribute(databaseName)) {
+            if (multi.empty()) return OpenOdbc(databaseName, kind);
+            return OpenOdbc(databaseName + std::string(end) + std::string(multi), kind);
+        }
         TSecret connection(databaseName);
-        if (databaseName.back() != ';') connection.Append(';');
+        connection.Append(end);
+        connection.Append(multi);
         connection.Append(kNoDriverLogging);
-        return OpenOdbc(connection.View());
+        return OpenOdbc(connection.View(), kind);
     }
     if (databaseName.empty()) {
         // The driver manager turns an empty name into its default data source and, with
@@ -151,7 +203,8 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
                                 "and no default driver specified"}});
     }
     // No such data source: the driver manager says so in its own words.
-    return OpenOdbc("DSN=" + QuoteConnectionValue(databaseName) + ";");
+    return OpenOdbc("DSN=" + QuoteConnectionValue(databaseName) + ";",
+                    TOdbcConnection::TDriverKind::Standard);
 }
 
 void TSession::Execute(const std::string& databaseName, const std::string& text) {

@@ -11,6 +11,9 @@
 //     - any other connects with "DSN=<name>";
 //  2. the path of an existing file: opened as a SQLite database;
 //  3. a text holding "=": an ODBC connection string, used as typed;
+// On a connection through MariaDB's or MySQL's driver (odbc-mariadb's libmaodbc, or
+// libmyodbc) multi-statement texts are asked for (OPTION=67108864) unless the data
+// source or the connection string sets OPTION (or OPTIONS) itself.
 //  4. anything else: handed to the driver manager as a data source name, whose error
 //     is raised. The empty text fails the same way, without asking the driver manager
 //     (it would take it for its default data source).
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "db/login_presenter.h"
+#include "db/odbc_connection.h"
 #include "db/odbc_handle.h"
 
 class TDBConnection;
@@ -79,8 +83,18 @@ private:
     const TSqliteApi& Sqlite();
     std::unique_ptr<TDBConnection> Connect(const std::string& databaseName);
     std::unique_ptr<TDBConnection> ConnectDataSource(const std::string& databaseName, const std::string& dsn);
-    std::unique_ptr<TDBConnection> OpenOdbc(std::string_view connectionString);
+    std::unique_ptr<TDBConnection> OpenOdbc(std::string_view connectionString,
+                                            TOdbcConnection::TDriverKind kind);
     std::string DataSourceAttribute(const std::string& dsn, const char* key);
+    // The library of a driver given by path or by its name in the driver list.
+    std::string DriverLibrary(const std::string& driver);
+    // "OPTION=67108864;" for MariaDB's or MySQL's driver unless the data source dsn (may be
+    // empty) or connectionString sets an option value; empty otherwise.
+    std::string_view MultiStatementOption(const std::string& driverLibrary, const std::string& dsn,
+                                          std::string_view connectionString);
+    // The driver library of a typed connection string, named by DRIVER or through DSN
+    // (that data source's name then goes to dsn); empty when neither names one.
+    std::string TypedDriverLibrary(const std::string& connectionString, std::string& dsn);
     std::string FindDataSource(const std::string& databaseName);
 
     TEngineLibraries FLibraries;

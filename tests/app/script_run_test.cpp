@@ -1,5 +1,5 @@
 // "Run" on real engines: SQLite through the SQLite3 ODBC driver's data source, and
-// PostgreSQL through psqlODBC when the test script started a cluster. The log is read
+// PostgreSQL and MariaDB through their ODBC drivers when the test script started servers. The log is read
 // back from the start directory; the boxes are recorded.
 #include <sqlite3.h>
 
@@ -224,44 +224,87 @@ TEST_F(MainWindow, ExceptionHandlerWhoseLogFailsShowsOneBoxWithBothAndReturns) {
     EXPECT_EQ(Recorder.Boxes[0].Icon, TMsgBoxIcon::Error);
 }
 
-class PostgresRun : public MainWindow {
+// The same run on each database server of the test script.
+enum class Server { Postgres, MariaDb };
+
+class ServerRun : public MainWindow, public ::testing::WithParamInterface<Server> {
 protected:
     void SetUp() override {
-        if (!DbTestSetup().HasPostgres) GTEST_SKIP() << "no PostgreSQL cluster (PGHOST unset)";
+        if (GetParam() == Server::Postgres && !DbTestSetup().HasPostgres)
+            GTEST_SKIP() << "no PostgreSQL cluster (PGHOST unset)";
+        if (GetParam() == Server::MariaDb && !DbTestSetup().HasMariaDb)
+            GTEST_SKIP() << "no MariaDB server (MARIADB_PORT unset: run under scripts/mariadb-virtualenv)";
         Table = ProcessUniqueName("vextal_run");
-        Psql("create table " + Table + " (v integer)");
-        Form->DatabaseCombo->SetText(DbTestSetup().PgDsn);
+        Admin("create table " + Table + " (v integer)");
+        Form->DatabaseCombo->SetText(GetParam() == Server::Postgres ? DbTestSetup().PgDsn
+                                                                    : DbTestSetup().MariaConnection);
     }
     void TearDown() override {
-        if (DbTestSetup().HasPostgres) Psql("drop table if exists " + Table);
+        if (!IsSkipped()) Admin("drop table if exists " + Table);
+    }
+    std::string Admin(const std::string& sql) const {
+        if (GetParam() == Server::Postgres) return Psql(sql);
+        const char* database = std::getenv("MARIADB_DATABASE");
+        return MariaSql(std::string("use ") + (database ? database : "") + ";\n" + sql);
+    }
+    std::string Values() const {
+        return Admin(GetParam() == Server::Postgres
+                         ? "select string_agg(v::text, ',' order by v) from " + Table
+                         : "select group_concat(v order by v) from " + Table);
     }
     std::string Table;
 };
 
-TEST_F(PostgresRun, SecondOfThreeFailsWithTheServersErrors) {
+// The log line carries the server's SQLSTATE (in the message) and its native code.
+TEST_P(ServerRun, SecondOfThreeFailsWithTheServersErrors) {
     WriteFile(Path("a.sql"), "insert into " + Table + " values (1)");
     WriteFile(Path("b.sql"), "insert into " + Table + " values ('not a number')");
     WriteFile(Path("c.sql"), "insert into " + Table + " values (3)");
     ChooseFiles({"a.sql", "b.sql", "c.sql"});
     Run();
 
-    EXPECT_EQ(Psql("select string_agg(v::text, ',' order by v) from " + Table), "1,3");
+    EXPECT_EQ(Values(), "1,3");
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
     EXPECT_EQ(Recorder.Boxes[0].Caption, "Warning");
     const std::vector<std::string> log = LogLines(LogPath());
     ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(LineReports(log[0], Path("b.sql"), "0\\EC:")) << log[0];
-    EXPECT_NE(log[0].find("invalid input syntax"), std::string::npos) << log[0];
+    // PostgreSQL: 22P02 invalid text representation; MariaDB: 22007 / 1366 incorrect value.
+    const std::string entry =
+        GetParam() == Server::Postgres ? "0\\EC:22999\\NE:" : "0\\EC:22007\\NE:1366\\MSG:[22007] ";
+    EXPECT_TRUE(LineReports(log[0], Path("b.sql"), entry)) << log[0];
+    EXPECT_NE(
+        log[0].find(GetParam() == Server::Postgres ? "invalid input syntax" : "Incorrect integer value"),
+        std::string::npos)
+        << log[0];
 }
 
-TEST_F(PostgresRun, AllSucceedSilently) {
+// A second statement that fails is the script's failure, logged with the server's error.
+TEST_P(ServerRun, ErrorInTheSecondStatementOfAScriptIsItsFailure) {
+    WriteFile(Path("a.sql"), "insert into " + Table + " values (1);\ninsert into " + Table +
+                                 "_none values (2);\ninsert into " + Table + " values (3);\n");
+    ChooseFiles({"a.sql"});
+    Run();
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    const std::vector<std::string> log = LogLines(LogPath());
+    ASSERT_EQ(log.size(), 1u);
+    const std::string entry = GetParam() == Server::Postgres ? "0\\EC:42999\\NE:1\\MSG:[42P01] "
+                                                             : "0\\EC:42999\\NE:1146\\MSG:[42S02] ";
+    EXPECT_TRUE(LineReports(log[0], Path("a.sql"), entry)) << log[0];
+}
+
+TEST_P(ServerRun, AllSucceedSilently) {
     WriteFile(Path("a.sql"), "insert into " + Table + " values (1)");
     WriteFile(Path("b.sql"), "insert into " + Table + " values (2)");
     ChooseFiles({"a.sql", "b.sql"});
     Run();
-    EXPECT_EQ(Psql("select string_agg(v::text, ',' order by v) from " + Table), "1,2");
+    EXPECT_EQ(Values(), "1,2");
     EXPECT_TRUE(Recorder.Boxes.empty());
     EXPECT_FALSE(FileExists(LogPath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerRun, ::testing::Values(Server::Postgres, Server::MariaDb),
+                         [](const ::testing::TestParamInfo<Server>& info) {
+                             return info.param == Server::Postgres ? "Postgres" : "MariaDb";
+                         });
 
 } // namespace

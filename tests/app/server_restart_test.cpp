@@ -1,7 +1,7 @@
-// A PostgreSQL server that goes away during a run of many scripts and comes back: every
-// script that could not run is logged once, in order, nothing runs twice, and the next
-// run connects again. The server is a private cluster of each test's own, since the
-// shared one serves other tests at the same time.
+// A database server (PostgreSQL, MariaDB) that goes away during a run of many scripts and
+// comes back: every script that could not run is logged once, in order, nothing runs
+// twice, and the next run connects again. The server is a private one of each test's
+// own, since the shared one serves other tests at the same time.
 #include <chrono>
 #include <map>
 #include <memory>
@@ -10,18 +10,46 @@
 #include "db_test_setup.h"
 #include "main_window_fixture.h"
 #include "private_cluster.h"
+#include "private_mariadb.h"
 #include "vcl/combo_box.h"
 
 namespace {
 
-class ServerRestart : public MainWindow {
+enum class Engine { Postgres, MariaDb };
+
+// The engine's texts: a script that sleeps, the query that sees it running, the values.
+struct TRestartEngine {
+    Engine Id;
+    const char* Name;
+    const char* Sleeper;
+    const char* SleeperRunning;
+    const char* Values;
+};
+
+const TRestartEngine kEngines[] = {
+    {Engine::Postgres, "Postgres", "select pg_sleep(30)",
+     "select count(*) from pg_stat_activity where state = 'active' and query like 'select pg_sleep(%'",
+     "select coalesce(string_agg(v::text, ',' order by v), '') from t"},
+    {Engine::MariaDb, "MariaDb", "select sleep(30)",
+     "select count(*) from information_schema.processlist where info like 'select sleep(%'",
+     "select coalesce(group_concat(v order by v), '') from t"},
+};
+
+class ServerRestart : public MainWindow, public ::testing::WithParamInterface<TRestartEngine> {
 protected:
     void SetUp() override {
-        if (!TPrivateCluster::Available())
-            GTEST_SKIP() << "the PostgreSQL server programs (pg_virtualenv, pg_ctlcluster, "
-                            "/usr/lib/postgresql/*/bin/pg_ctl) are not installed";
-        Cluster = std::make_unique<TPrivateCluster>();
-        Cluster->Psql("create table t (v integer)");
+        if (GetParam().Id == Engine::Postgres) {
+            if (!TPrivateCluster::Available())
+                GTEST_SKIP() << "the PostgreSQL server programs (pg_virtualenv, pg_ctlcluster, "
+                                "/usr/lib/postgresql/*/bin/pg_ctl) are not installed";
+            Cluster = std::make_unique<TPrivateCluster>();
+        } else {
+            if (!TPrivateMariaDb::Available())
+                GTEST_SKIP() << "the MariaDB server programs (mariadbd, mariadb-install-db, mariadb) "
+                                "are not installed";
+            Cluster = std::make_unique<TPrivateMariaDb>();
+        }
+        Cluster->Sql("create table t (v integer)");
         Form->DatabaseCombo->SetText(Cluster->ConnectionString());
     }
 
@@ -42,9 +70,7 @@ protected:
         return names;
     }
 
-    std::string Values() const {
-        return Cluster->Psql("select coalesce(string_agg(v::text, ',' order by v), '') from t");
-    }
+    std::string Values() const { return Cluster->Sql(GetParam().Values); }
 
     static std::string Range(int from, int to) {
         std::string text;
@@ -62,19 +88,18 @@ protected:
         return reported;
     }
 
-    std::unique_ptr<TPrivateCluster> Cluster;
+    std::unique_ptr<TPrivateServer> Cluster;
 };
 
-TEST_F(ServerRestart, StoppedDuringARunEachRemainingScriptIsLoggedOnceAndLaterRunsConnect) {
+TEST_P(ServerRestart, StoppedDuringARunEachRemainingScriptIsLoggedOnceAndLaterRunsConnect) {
     constexpr int kSleeper = 10;
-    const std::vector<std::string> first = Scripts("a", 30, 0, {{kSleeper, "select pg_sleep(30)"}});
+    const std::vector<std::string> first = Scripts("a", 30, 0, {{kSleeper, GetParam().Sleeper}});
     // The server goes down while the sleeper runs: the watcher sees it on the server.
     std::string watcherError = "the sleeper was never seen running";
     std::thread watcher([this, &watcherError] {
         try {
             for (int i = 0; i < 600; ++i) {
-                if (Cluster->Psql("select count(*) from pg_stat_activity where state = 'active' "
-                                  "and query like 'select pg_sleep(%'") == "1") {
+                if (Cluster->Sql(GetParam().SleeperRunning) == "1") {
                     Cluster->Stop();
                     watcherError.clear();
                     return;
@@ -116,5 +141,10 @@ TEST_F(ServerRestart, StoppedDuringARunEachRemainingScriptIsLoggedOnceAndLaterRu
     EXPECT_EQ(LogLines(LogPath()).size(), logLines) << ReadFile(LogPath());
     EXPECT_EQ(Recorder.Boxes.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerRestart, ::testing::ValuesIn(kEngines),
+                         [](const ::testing::TestParamInfo<TRestartEngine>& info) {
+                             return info.param.Name;
+                         });
 
 } // namespace

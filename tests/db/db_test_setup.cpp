@@ -10,12 +10,15 @@
 #include <random>
 #include <stdexcept>
 
+#include "db/connection_string.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kSqliteDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 constexpr const char* kPgDriver = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so";
+constexpr const char* kMariaDriver = "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so";
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -49,6 +52,12 @@ void Cleanup() {
         } catch (...) {
         }
     }
+    if (gSetup->HasMariaDb) {
+        try {
+            MariaSql("drop user if exists '" + gSetup->MariaUser + "'@'127.0.0.1'");
+        } catch (...) {
+        }
+    }
     std::error_code ignored;
     fs::remove_all(gSetup->Dir, ignored);
 }
@@ -66,12 +75,14 @@ TDbTestSetup MakeSetup() {
     s->PasswordMark = RandomHex(8);
     s->LoginPassword = "pw}" + s->PasswordMark + ";CommLog=1;x={" + RandomHex(4);
     s->AppName = ProcessUniqueName("vextal_app");
+    s->HasMariaDb = !Env("MARIADB_PORT").empty() && !Env("MARIADB_DEFAULTS_FILE").empty();
+    s->MariaUser = ProcessUniqueName("vx_login");
 
     // The PostgreSQL driver registered as Debian registers it: with CommLog=1, so the
     // tests show that a password never reaches its log files.
-    Write(s->Dir + "/odbcinst.ini", std::string("[SQLite3]\nDriver=") + kSqliteDriver +
-                                        "\n\n[PostgreSQL Unicode]\nDriver=" + kPgDriver +
-                                        "\nDebug=0\nCommLog=1\n");
+    Write(s->Dir + "/odbcinst.ini",
+          std::string("[SQLite3]\nDriver=") + kSqliteDriver + "\n\n[PostgreSQL Unicode]\nDriver=" +
+              kPgDriver + "\nDebug=0\nCommLog=1\n\n[MariaDB Unicode]\nDriver=" + kMariaDriver + "\n");
 
     std::string system =
         "[" + s->SqliteDsn + "]\nDriver=" + kSqliteDriver + "\nDatabase=" + s->SqlitePath + "\n\n";
@@ -94,8 +105,23 @@ TDbTestSetup MakeSetup() {
     }
     s->SystemDsns.push_back(s->PgDsn);
     s->UserDsns.push_back(s->PgLoginDsn);
+    // Named by its host and port only: the MariaDB driver has no environment variables
+    // for a user, so scripts on it connect with MariaConnection or through MariaLoginDsn.
+    const std::string mariaServer =
+        "Server=127.0.0.1\nPort=" + Env("MARIADB_PORT") + "\nDatabase=" + Env("MARIADB_DATABASE") + "\n";
+    system += "[" + s->MariaDsn + "]\nDriver=" + kMariaDriver + "\n" + mariaServer + "\n";
+    user += "[" + s->MariaLoginDsn + "]\nDriver=MariaDB Unicode\n" + mariaServer + "User=" + s->MariaUser +
+            "\n\n";
+    s->SystemDsns.push_back(s->MariaDsn);
+    s->UserDsns.push_back(s->MariaLoginDsn);
+    s->MariaConnection = "DSN=" + s->MariaDsn + ";UID=" + s->MariaUser +
+                         ";PWD=" + QuoteConnectionValue(s->LoginPassword) + ";";
     Write(s->Dir + "/odbc.ini", system);
     Write(s->Dir + "/user-odbc.ini", user);
+    // A home of the tests' own: nothing a driver or its client library might read from
+    // the user's home (~/.odbc.ini, ~/.my.cnf) takes part.
+    fs::create_directories(s->Dir + "/home");
+    setenv("HOME", (s->Dir + "/home").c_str(), 1);
     setenv("ODBCSYSINI", s->Dir.c_str(), 1);
     setenv("ODBCINI", (s->Dir + "/user-odbc.ini").c_str(), 1);
 
@@ -104,8 +130,41 @@ TDbTestSetup MakeSetup() {
         Psql("drop role if exists " + s->LoginRole + ";\ncreate role " + s->LoginRole + " login password '" +
              quoted + "'");
     }
+    if (s->HasMariaDb) {
+        const std::string who = "'" + s->MariaUser + "'@'127.0.0.1'";
+        MariaSql("drop user if exists " + who + ";\ncreate user " + who + " identified by '" +
+                 s->LoginPassword + "';\ngrant all privileges on *.* to " + who);
+    }
     return setup;
 }
+
+// Runs command with sh; returns its output (stderr included), trimmed.
+std::string Output(const std::string& command, const std::string& what) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + what);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+    int status = pclose(pipe);
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    if (status != 0) throw std::runtime_error(what + " failed: " + output);
+    return output;
+}
+
+// A file holding text, removed when the object goes.
+struct TScratchFile {
+    explicit TScratchFile(const std::string& text) {
+        char pattern[] = "/tmp/vextal-sql-XXXXXX";
+        int fd = mkstemp(pattern);
+        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        close(fd);
+        Path = pattern;
+        Write(Path, text);
+    }
+    ~TScratchFile() { std::remove(Path.c_str()); }
+    std::string Path;
+};
 
 } // namespace
 
@@ -121,6 +180,17 @@ const TDbTestSetup& DbTestSetup() {
 }
 
 std::string ProcessUniqueName(const std::string& prefix) { return prefix + "_" + std::to_string(getpid()); }
+
+std::string MariaSql(const std::string& sql) {
+    TScratchFile file(sql);
+    return Output("mariadb --defaults-file=\"$MARIADB_DEFAULTS_FILE\" -N -B < " + file.Path, "mariadb");
+}
+
+std::string MariaConnectionString(const std::string& port, const std::string& user,
+                                  const std::string& password) {
+    return std::string("Driver=") + kMariaDriver + ";Server=127.0.0.1;Port=" + port + ";UID=" + user +
+           ";PWD=" + QuoteConnectionValue(password) + ";";
+}
 
 std::string Psql(const std::string& sql) {
     char pattern[] = "/tmp/vextal-psql-XXXXXX";

@@ -1,8 +1,9 @@
 #pragma once
 // The engines the database tests run on: a private driver list and data source lists in
 // a temporary directory (named by ODBCSYSINI and ODBCINI before the driver manager is
-// loaded), SQLite databases in that directory, and, when the test script started a
-// throwaway PostgreSQL cluster (PGHOST set), a login role of this process's own.
+// loaded, with HOME pointing into it too), SQLite databases in that directory, and, when
+// the test script started a throwaway PostgreSQL cluster (PGHOST set) or MariaDB server
+// (MARIADB_PORT set), a login of this process's own on each.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct TDbTestSetup {
     std::string LoginPassword;          // its password, random, with "}", ";" and "=" in it
     std::string PasswordMark;           // its random middle, the same in any encoding of it
     std::string AppName;                // application_name of PgDsn's connections
+    // MariaDB, when the test script started a throwaway server (MARIADB_PORT set).
+    bool HasMariaDb = false;
+    std::string MariaDsn = "MariaSys";        // system DSN, MariaDB's driver, no user
+    std::string MariaLoginDsn = "MariaLogin"; // user DSN naming MariaUser
+    std::string MariaUser;                    // a login of this process, password LoginPassword
+    std::string MariaConnection;              // "DSN=MariaSys;UID=MariaUser;PWD=..." as typed
     std::vector<std::string> SystemDsns, UserDsns;
 };
 
@@ -29,6 +36,16 @@ const TDbTestSetup& DbTestSetup();
 // Runs sql with psql against the test cluster; returns its unaligned output, trimmed.
 // Throws std::runtime_error when psql fails.
 std::string Psql(const std::string& sql);
+
+// Runs sql with the mariadb client against the test server as its administrator; returns
+// its tab-separated output without column names, trimmed. Throws std::runtime_error when
+// the client fails.
+std::string MariaSql(const std::string& sql);
+
+// The same for a connection string of the MariaDB driver, port and password included, for
+// the server of the test script (user MariaUser).
+std::string MariaConnectionString(const std::string& port, const std::string& user,
+                                  const std::string& password);
 
 // Runs sql on the SQLite database at path with SQLite's C API and returns the first
 // column of the first row as text ("" when there is none).

@@ -49,4 +49,29 @@ TEST(ConnectionString, FindsAPasswordAttribute) {
     }
 }
 
+// The attribute that decides whether the session asks a driver for multi-statement texts.
+TEST(ConnectionString, ReadsAnAttributesValue) {
+    const struct {
+        const char* text;
+        const char* key;
+        const char* value; // nullptr: no such attribute
+    } cases[] = {
+        {"Driver=MariaDB Unicode;Server=h", "DRIVER", "MariaDB Unicode"},
+        {"DSN=x; option = 3;", "OPTION", "3"},
+        {"DSN=x;OPTIONS=2", "OPTION", nullptr},
+        {"Driver={Maria}}DB};OPTION=1", "Driver", "Maria}DB"},
+        {"DSN={OPTION=1};UID=u", "OPTION", nullptr}, // inside a braced value
+        {"DSN=x;UID=u", "OPTION", nullptr},
+        {"no attributes at all", "OPTION", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.key);
+        const std::optional<std::string> value = ConnectionAttribute(c.text, c.key);
+        ASSERT_EQ(value.has_value(), c.value != nullptr);
+        if (c.value) {
+            EXPECT_EQ(*value, c.value);
+        }
+    }
+}
+
 } // namespace

@@ -254,3 +254,50 @@ TEST_F(LoginPg, RealDialogThroughTheSession) {
 }
 
 } // namespace
+
+namespace {
+
+// A MariaDB data source that names its user (User=): the same login as on PostgreSQL.
+class LoginMaria : public Login {
+protected:
+    void SetUp() override {
+        Login::SetUp();
+        if (!setup->HasMariaDb)
+            GTEST_SKIP() << "MARIADB_PORT is not set: no MariaDB server to test on "
+                            "(run the tests under scripts/mariadb-virtualenv)";
+        query->SetDatabaseName(setup->MariaLoginDsn);
+        // Several statements: the session asks the driver for them on this data source too.
+        query->SQL().SetText("select 1;\nselect 2;\n");
+    }
+};
+
+TEST_F(LoginMaria, RealDialogAsksForThePasswordOfTheDataSourcesUser) {
+    App();
+    TLoginDialog dialog;
+    session.SetLoginPresenter(&dialog);
+    TDialogDriver driver(setup->MariaUser, setup->LoginPassword, true);
+    EXPECT_NO_THROW(query->ExecSQL());
+    EXPECT_TRUE(driver.found);
+    EXPECT_EQ(driver.seenUser, setup->MariaUser);
+    EXPECT_TRUE(session.IsConnected(setup->MariaLoginDsn));
+}
+
+TEST_F(LoginMaria, WrongPasswordFailsWithTheServersErrorAndAsksAgain) {
+    const std::string wrong = "wrong}" + setup->LoginPassword.substr(3);
+    recorder.answers = {{true, wrong}, {true, setup->LoginPassword}};
+    try {
+        query->ExecSQL();
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        ASSERT_GE(e.ErrorCount(), 1);
+        EXPECT_EQ(e.Errors(0).Message.rfind("[28000] ", 0), 0u) << e.Errors(0).Message;
+        EXPECT_EQ(e.Errors(0).NativeError, 1045) << e.Errors(0).Message; // access denied
+        EXPECT_EQ(e.Message().find(setup->LoginPassword.substr(3)), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(session.IsConnected(setup->MariaLoginDsn));
+    EXPECT_NO_THROW(query->ExecSQL());
+    EXPECT_EQ(recorder.asked, (std::vector<std::string>{setup->MariaLoginDsn + " as " + setup->MariaUser,
+                                                        setup->MariaLoginDsn + " as " + setup->MariaUser}));
+}
+
+} // namespace

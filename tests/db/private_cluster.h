@@ -6,26 +6,29 @@
 // the object goes.
 #include <string>
 
-class TPrivateCluster {
+#include "private_server.h"
+
+class TPrivateCluster : public TPrivateServer {
 public:
     // True when the server's programs are installed; without them the tests skip.
     static bool Available();
 
     // Creates and starts the cluster. Throws std::runtime_error when it cannot.
     TPrivateCluster();
-    ~TPrivateCluster();
+    ~TPrivateCluster() override;
     TPrivateCluster(const TPrivateCluster&) = delete;
     TPrivateCluster& operator=(const TPrivateCluster&) = delete;
 
     // Fast shutdown (sessions are ended) and start, each waiting until done.
-    void Stop();
-    void Start();
+    void Stop() override;
+    void Start() override;
 
     // psql against the cluster; returns the unaligned output, trimmed.
     std::string Psql(const std::string& sql) const;
+    std::string Sql(const std::string& sql) const override { return Psql(sql); }
 
     // An ODBC connection string for the psqlODBC driver, password included.
-    std::string ConnectionString() const;
+    std::string ConnectionString() const override;
 
     const std::string& Port() const { return FPort; }
     const std::string& Password() const { return FPassword; }

@@ -1,0 +1,30 @@
+#pragma once
+// A throwaway MariaDB server of one test's own, made with scripts/mariadb-virtualenv (as
+// the test script makes the shared one); a child of it keeps the server alive and the
+// script removes it when the object goes.
+#include <string>
+
+#include "private_server.h"
+
+class TPrivateMariaDb : public TPrivateServer {
+public:
+    // True when the server's programs and the script are there; without them the tests skip.
+    static bool Available();
+
+    // Creates and starts the server. Throws std::runtime_error when it cannot.
+    TPrivateMariaDb();
+    ~TPrivateMariaDb() override;
+    TPrivateMariaDb(const TPrivateMariaDb&) = delete;
+    TPrivateMariaDb& operator=(const TPrivateMariaDb&) = delete;
+
+    void Stop() override;
+    void Start() override;
+    std::string Sql(const std::string& sql) const override;
+    std::string ConnectionString() const override;
+
+private:
+    std::string FDir;
+    int FPid = -1;
+    int FRelease = -1; // the script's command waits for this pipe to close
+    std::string FPort, FUser, FPassword, FDatabase, FDefaultsFile, FControl;
+};
