@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,14 @@ TEST_F(DocumentTest, FilesThatCannotBeReadOrWrittenRaise) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, ENOENT);
     }
+    // A file that cannot be replaced (here a folder in its place) keeps what it was, and
+    // nothing is left beside it.
+    const std::filesystem::path blocked = Folder() / "blocked.rgn";
+    std::filesystem::create_directory(blocked);
+    WriteBytes(blocked / "inside", "kept");
+    EXPECT_THROW(Document::fromDescription("R0,0,W,H").save(blocked), EInOutError);
+    EXPECT_EQ(ReadBytes(blocked / "inside"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
 }
 
 TEST_F(DocumentTest, BlockDepthsIndentBlockContents) {
