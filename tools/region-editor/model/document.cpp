@@ -153,10 +153,12 @@ Document Document::load(const std::filesystem::path& file) {
 }
 
 void Document::save(const std::filesystem::path& file) const {
+    // Named regions the sibling file cannot hold stop the save before anything is written.
+    const std::string namesText = named_.items.empty() ? std::string() : writeNamedRegions(named_);
     writeWholeFile(file, fileText());
     const std::filesystem::path names = namedRegionsPath(file);
     if (!named_.items.empty()) {
-        writeWholeFile(names, writeNamedRegions(named_));
+        writeWholeFile(names, namesText);
         return;
     }
     std::error_code error;
