@@ -1,0 +1,112 @@
+#pragma once
+// DescriptionLine: one line of a description read the way the editor needs it — its
+// command, and for the shape commands the span, axis and anchor of each coordinate — so
+// that a shape can be found from its line and a line rewritten from a moved shape. It
+// never evaluates: values come from the language (Evaluation, fieldValues below).
+//
+// A field is editable when its text is one of
+//   n | -n            anchored to the left/top edge (Anchor::Start)
+//   E | E-n | E+n     anchored to the right/bottom edge (Anchor::End), E being W for a
+//                     horizontal coordinate and H for a vertical one
+// with n decimal digits and nothing else in the piece but blanks after it. Any other text
+// (W/2+C, 0x10, X+4, (5)) is an expression the editor shows but never rewrites.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gdi/gdi.h"
+
+class SimulatedWindow;
+
+enum class LineCommand {
+    Empty,          // nothing on the line
+    Rectangle,      // R l,t,r,b
+    Ellipse,        // E l,t,r,b
+    RoundRect,      // U x1,y1,x2,y2,w,h
+    Polygon,        // L x1,y1,...,xn,yn (ALTERNATE)
+    WindingPolygon, // W x1,y1,...,xn,yn (WINDING)
+    External,       // T h v x,y,name
+    And,            // A
+    Or,             // O
+    Xor,            // X
+    Diff,           // D
+    OpenBlock,      // {
+    CloseBlock,     // }
+    Unknown,        // any other first character (the language rejects it)
+};
+
+// Which window edge a coordinate is measured from.
+enum class Anchor { Start, End };
+// What a field measures: a horizontal or vertical coordinate, or the width or height of
+// the rounded rectangle's corner ellipse (a size: never anchored to an edge).
+enum class FieldAxis { X, Y, CornerWidth, CornerHeight };
+
+struct ParameterField {
+    size_t start = 0; // span of the piece in the line's text (blanks after it excluded)
+    size_t length = 0;
+    FieldAxis axis = FieldAxis::X;
+    bool editable = false;
+    Anchor anchor = Anchor::Start; // meaningful when editable
+    int32_t offset = 0;            // editable: n of "n" (Start) or of "E-n" (End; "E+n" gives -n)
+};
+
+class DescriptionLine {
+public:
+    explicit DescriptionLine(std::string text);
+
+    const std::string& text() const { return text_; }
+    LineCommand command() const { return command_; }
+    // Commands that leave a region: R, E, U, L, W, T.
+    bool isShape() const;
+    // A, O, X, D.
+    bool isOperation() const;
+
+    // The coordinate fields of a shape command in order (for T: x and y only). Empty for
+    // other commands, and for a shape whose commas the language would reject (wrong
+    // count): such a line is shown but has no handles.
+    const std::vector<ParameterField>& fields() const { return fields_; }
+    // True when the line is a shape and every one of its fields is editable: its handles
+    // may move. A shape with a read-only field is selectable, not editable.
+    bool editable() const;
+    // T only: the two alignment letters as written (upper-cased) and the name as written.
+    char horizontalAlignment() const { return hAlign_; }
+    char verticalAlignment() const { return vAlign_; }
+    const std::string& externalName() const { return externalName_; }
+
+    // The values of the fields for window, each evaluated by the language (nullopt for a
+    // piece the language rejects, or a value outside the plane -32768..32767).
+    std::vector<std::optional<int32_t>> fieldValues(const SimulatedWindow& window) const;
+
+    // The line with field index set to value, keeping its anchor (an End field is written
+    // as E-n, E or E+n for window), the letter case of its edge variable, and every other
+    // character of the line. Throws std::logic_error for a read-only field.
+    std::string withValue(size_t index, int32_t value, const SimulatedWindow& window) const;
+    // The line with field index anchored to the other edge at the same value for window.
+    // Corner sizes have no anchor; throws std::logic_error for them and read-only fields.
+    std::string withAnchor(size_t index, Anchor anchor, const SimulatedWindow& window) const;
+
+private:
+    void parseFields();
+
+    std::string text_;
+    LineCommand command_ = LineCommand::Empty;
+    std::vector<ParameterField> fields_;
+    char hAlign_ = 0, vAlign_ = 0;
+    std::string externalName_;
+};
+
+// The text of a coordinate measured from anchor for window: "n", or "W-n" / "H-n" ("W",
+// "W+n" when the value lies on or beyond the edge). Corner sizes are always "n".
+std::string coordinateText(int32_t value, FieldAxis axis, Anchor anchor, const SimulatedWindow& window);
+
+// The line of a new shape: command R, E, U, L or W with its values in the order the
+// language reads them, each anchored as anchors says (missing entries: Start).
+std::string shapeLineText(LineCommand command, const std::vector<int32_t>& values,
+                          const SimulatedWindow& window, const std::vector<Anchor>& anchors = {});
+// The line of a new external region: "T" h v x "," y "," name.
+std::string externalLineText(char horizontal, char vertical, int32_t x, int32_t y, const std::string& name);
+// The one-letter line of an operation or block command ("O", "A", "X", "D", "{", "}").
+std::string commandLineText(LineCommand command);

@@ -1,0 +1,101 @@
+#pragma once
+// Undoable changes of a document, headless: every change the editor makes — typing in
+// the text pane, a shape added or moved with the mouse, a structure command — is one
+// EditCommand pushed on an EditStack, which applies it and can take it back.
+//
+// Every command is a replacement of a run of lines (old lines -> new lines), recorded
+// when the command is made, so undo and redo restore the exact text. Commands made for
+// mouse work compute their new line from the document as it is when they are made.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "simulated_window.h"
+
+class EditCommand {
+public:
+    // Replaces lines [first, first + oldLines.size()) by newLines. label names the change
+    // for the Undo and Redo menu items ("Move shape").
+    EditCommand(std::string label, size_t first, std::vector<std::string> oldLines,
+                std::vector<std::string> newLines, int mergeId = 0);
+
+    const std::string& label() const { return label_; }
+    void apply(Document& document) const;
+    void revert(Document& document) const;
+    // Commands with the same nonzero mergeId that follow each other and touch the same
+    // lines become one undo step (a drag, a run of typing in one line).
+    bool mergeWith(const EditCommand& next);
+
+    size_t first() const { return first_; }
+    const std::vector<std::string>& oldLines() const { return oldLines_; }
+    const std::vector<std::string>& newLines() const { return newLines_; }
+
+private:
+    std::string label_;
+    size_t first_;
+    std::vector<std::string> oldLines_;
+    std::vector<std::string> newLines_;
+    int mergeId_;
+};
+
+// Merge ids of the commands that merge.
+constexpr int kMergeTyping = 1;
+constexpr int kMergeDrag = 2;
+
+// Changes, as commands on document as it is now. Each throws std::out_of_range for a line
+// outside the document and std::logic_error for a change the line does not allow (a
+// read-only field, a line that is no shape).
+
+// The whole text replaced (the text pane's edit): only the run of lines that differs is
+// recorded. mergeId kMergeTyping merges consecutive typing.
+EditCommand textEdit(const Document& document, const std::vector<std::string>& newLines,
+                     int mergeId = kMergeTyping);
+EditCommand replaceLine(const Document& document, size_t index, std::string text,
+                        std::string label = "Edit line");
+EditCommand insertLine(const Document& document, size_t index, std::string text,
+                       std::string label = "Insert line");
+EditCommand removeLines(const Document& document, size_t first, size_t count);
+EditCommand wrapInBlock(const Document& document, size_t first, size_t last);
+// Moves the shape of line index by (dx, dy): every coordinate field changes, anchors kept.
+EditCommand moveShape(const Document& document, size_t index, int32_t dx, int32_t dy,
+                      const SimulatedWindow& window);
+// Sets the box of an R, E or U line (its first four fields) to box, anchors kept.
+EditCommand resizeShape(const Document& document, size_t index, const RECT& box,
+                        const SimulatedWindow& window);
+// Sets the corner ellipse of a U line.
+EditCommand setCorner(const Document& document, size_t index, int32_t width, int32_t height,
+                      const SimulatedWindow& window);
+// Moves point pointIndex (0-based) of an L or W line to point.
+EditCommand movePolygonPoint(const Document& document, size_t index, size_t pointIndex, POINT point,
+                             const SimulatedWindow& window);
+// Anchors field fieldIndex of line index to anchor, keeping its value for window.
+EditCommand setFieldAnchor(const Document& document, size_t index, size_t fieldIndex, Anchor anchor,
+                           const SimulatedWindow& window);
+
+// The undo history. push applies; undo and redo move along it. clean marks the state
+// that is saved, so modified() tells whether the document differs from its file.
+class EditStack {
+public:
+    void push(EditCommand command, Document& document);
+    bool canUndo() const { return index_ > 0; }
+    bool canRedo() const { return index_ < commands_.size(); }
+    // The label of the step undo or redo would take; empty when there is none.
+    std::string undoLabel() const;
+    std::string redoLabel() const;
+    void undo(Document& document);
+    void redo(Document& document);
+    // Ends merging: the next command starts a new step (after a pause, a click, a save).
+    void closeStep() { mergeOpen_ = false; }
+    void setClean();
+    bool modified() const { return clean_ != index_; }
+    void clear();
+
+private:
+    std::vector<EditCommand> commands_;
+    size_t index_ = 0; // commands_[0, index_) are applied
+    size_t clean_ = 0; // index_ of the saved state; npos: unreachable
+    bool mergeOpen_ = false;
+};
