@@ -4,17 +4,20 @@
 // that a shape can be found from its line and a line rewritten from a moved shape. It
 // never evaluates: values come from the language (Evaluation, fieldValues below).
 //
-// A field is editable when its text is one of
+// A field is editable when the language reads it as one of
 //   n | -n            anchored to the left/top edge (Anchor::Start)
 //   E | E-n | E+n     anchored to the right/bottom edge (Anchor::End), E being W for a
 //                     horizontal coordinate and H for a vertical one
-// with n decimal digits and nothing else in the piece but blanks after it. Any other text
+// with n decimal digits, and reads nothing after it: the piece ends there, or goes on
+// with a blank or any character that cannot continue an expression (the language ignores
+// the rest, so rewriting keeps it, e.g. a comment after a blank). Any other text
 // (W/2+C, 0x10, X+4, (5)) is an expression the editor shows but never rewrites.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gdi/gdi.h"
@@ -45,7 +48,9 @@ enum class Anchor { Start, End };
 enum class FieldAxis { X, Y, CornerWidth, CornerHeight };
 
 struct ParameterField {
-    size_t start = 0; // span of the piece in the line's text (blanks after it excluded)
+    // Span in the line's text: the token an editable field is read from; for an expression,
+    // the piece up to its first blank.
+    size_t start = 0;
     size_t length = 0;
     FieldAxis axis = FieldAxis::X;
     bool editable = false;
@@ -84,12 +89,20 @@ public:
     // as E-n, E or E+n for window), the letter case of its edge variable, and every other
     // character of the line. Throws std::logic_error for a read-only field.
     std::string withValue(size_t index, int32_t value, const SimulatedWindow& window) const;
+    // The line with several fields set at once: values[i] for field i where it holds a
+    // value (values may be shorter than fields()). Throws as withValue.
+    std::string withValues(const std::vector<std::optional<int32_t>>& values,
+                           const SimulatedWindow& window) const;
     // The line with field index anchored to the other edge at the same value for window.
     // Corner sizes have no anchor; throws std::logic_error for them and read-only fields.
     std::string withAnchor(size_t index, Anchor anchor, const SimulatedWindow& window) const;
 
 private:
     void parseFields();
+    // The field's value from its own editable text (n, -n, E, E-n, E+n) for window.
+    int32_t editableValue(const ParameterField& field, const SimulatedWindow& window) const;
+    // The line with each (field index, new text) pair replaced in the text.
+    std::string replaced(std::vector<std::pair<size_t, std::string>> pieces) const;
 
     std::string text_;
     LineCommand command_ = LineCommand::Empty;

@@ -88,14 +88,17 @@ public:
     void undo(Document& document);
     void redo(Document& document);
     // Ends merging: the next command starts a new step (after a pause, a click, a save).
+    // A command is never merged into the step that reached the saved state.
     void closeStep() { mergeOpen_ = false; }
     void setClean();
     bool modified() const { return clean_ != index_; }
     void clear();
 
 private:
+    static constexpr size_t kUnreachable = static_cast<size_t>(-1);
+
     std::vector<EditCommand> commands_;
     size_t index_ = 0; // commands_[0, index_) are applied
-    size_t clean_ = 0; // index_ of the saved state; npos: unreachable
+    size_t clean_ = 0; // index_ of the saved state; kUnreachable once it is lost
     bool mergeOpen_ = false;
 };

@@ -3,13 +3,17 @@
 // description — the simulated window's geometry and caption heights (no design offsets:
 // the editor shows the run-time window) and the document's named regions. A missing
 // named region is not a modal box here: its message is collected, and evaluation goes
-// on as the language prescribes.
+// on as the language prescribes. A named region's own description is evaluated with a
+// context that sees only the named regions before it, so no chain of names can loop.
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "named_regions.h"
+#include "owned_region.h"
 #include "region_language_context.h"
 #include "simulated_window.h"
 
@@ -38,5 +42,9 @@ private:
     const NamedRegions& named_;
     std::filesystem::path baseFolder_;
     size_t visible_;
+    // Each named region is built once per context, at its first use, and every use gets
+    // a copy: one evaluation sees one window, and a description that names a region many
+    // times (or a chain that does) stays linear.
+    std::vector<std::optional<OwnedRegion>> kept_;
     std::vector<std::string> messages_;
 };

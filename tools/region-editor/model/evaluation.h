@@ -51,6 +51,9 @@ public:
     std::optional<size_t> lineAt(int32_t x, int32_t y) const;
 
 private:
+    // The region of line index alone, made on first use and kept (0: none).
+    HRGN keptLineRegion(size_t index) const;
+
     OwnedRegion region_;
     std::optional<EvaluationError> error_;
     std::vector<std::string> messages_;

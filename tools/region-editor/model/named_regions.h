@@ -9,8 +9,18 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "vcl/exception.h"
 
 class SimulatedWindow;
+
+// A named region could not be built: "Named region NAME: " and the reason (the language's
+// message, or that its picture cannot be read). Not a translation error of the
+// description that names it, so the language passes it on without a line number.
+class ENamedRegionError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "ENamedRegionError"; }
+};
 
 struct NamedRegion {
     enum class Source { Description, Picture };
@@ -40,15 +50,18 @@ public:
     int indexOf(std::string_view name) const;
 
     // Builds items[index] for window; the caller owns the result (0: no region). Relative
-    // picture paths are resolved against baseFolder. Throws ECannotTranslate (and the
-    // language's other errors) for a faulty description, EFOpenError for a picture that
-    // cannot be read; the message names the region.
-    HRGN build(size_t index, const SimulatedWindow& window, const std::filesystem::path& baseFolder) const;
+    // picture paths are resolved against baseFolder. Throws ENamedRegionError for a
+    // faulty description (the language's message, division by zero included) and for a
+    // picture that cannot be read.
+    // The messages of its evaluation ("External region NAME not found") are added to
+    // messages when given.
+    HRGN build(size_t index, const SimulatedWindow& window, const std::filesystem::path& baseFolder,
+               std::vector<std::string>* messages = nullptr) const;
 
     bool operator==(const NamedRegions&) const = default;
 };
 
 // The region of a picture's region pixels (see NamedRegion::picturePath), at (0, 0); the
-// caller owns it, 0 for a picture without such pixels. Throws EFOpenError when the file
-// cannot be read as an image.
+// caller owns it, 0 for a picture without such pixels. Throws EFOpenError ("Cannot read
+// picture PATH") when the file cannot be read as an image.
 HRGN pictureRegion(const std::filesystem::path& file);

@@ -1,0 +1,199 @@
+#include "edit_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model_test_support.h"
+
+namespace {
+
+using LineList = std::vector<std::string>;
+
+class EditCommandsTest : public ModelTest {
+protected:
+    Document Doc;
+    EditStack Stack;
+    SimulatedWindow Window; // 360 x 119
+    void Push(EditCommand command) { Stack.push(std::move(command), Doc); }
+};
+
+struct ShapeEditCase {
+    std::string name;
+    std::string line;
+    std::function<EditCommand(const Document&, const SimulatedWindow&)> make;
+    std::string expected;
+};
+
+TEST_F(EditCommandsTest, MouseEditsRewriteNumbersInPlaceKeepingAnchors) {
+    const std::vector<ShapeEditCase> cases = {
+        {"move a rectangle", "R10,20,W-10,H-5 body",
+         [](const Document& d, const SimulatedWindow& w) { return moveShape(d, 0, 3, -4, w); },
+         "R13,16,W-7,H-9 body"},
+        {"move a rounded rectangle: corners stay", "U0,0,W,H,5,5",
+         [](const Document& d, const SimulatedWindow& w) { return moveShape(d, 0, 2, 2, w); },
+         "U2,2,W+2,H+2,5,5"},
+        {"move a polygon", "w0,0,W,0,10,h",
+         [](const Document& d, const SimulatedWindow& w) { return moveShape(d, 0, -1, 1, w); },
+         "w-1,1,W-1,1,9,h+1"},
+        {"move an external region", "TCC100,H-10,logo",
+         [](const Document& d, const SimulatedWindow& w) { return moveShape(d, 0, 5, 5, w); },
+         "TCC105,H-5,logo"},
+        {"resize an ellipse", "E10,10,W-10,H-10",
+         [](const Document& d, const SimulatedWindow& w) {
+             return resizeShape(d, 0, RECT{5, 6, 300, 100}, w);
+         },
+         "E5,6,W-60,H-19"},
+        {"corners of a rounded rectangle", "U0,0,W,H,5,5",
+         [](const Document& d, const SimulatedWindow& w) { return setCorner(d, 0, 12, 8, w); },
+         "U0,0,W,H,12,8"},
+        {"move a polygon point", "L0,0,W,0,W/2,H",
+         [](const Document& d, const SimulatedWindow& w) {
+             return movePolygonPoint(d, 0, 1, POINT{350, 7}, w);
+         },
+         "L0,0,W-10,7,W/2,H"},
+        {"anchor to the right edge", "R10,20,350,40",
+         [](const Document& d, const SimulatedWindow& w) { return setFieldAnchor(d, 0, 2, Anchor::End, w); },
+         "R10,20,W-10,40"},
+    };
+    for (const ShapeEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc.setLines({"O", c.line});
+        Stack.clear();
+        Document shifted = Doc;
+        shifted.removeLines(0, 1);
+        // The command for line 1 of Doc is made from a document whose line 0 it is.
+        EditCommand command = c.make(shifted, Window);
+        Stack.push(EditCommand(command.label(), 1, command.oldLines(), command.newLines()), Doc);
+        EXPECT_EQ(Doc.lines(), (LineList{"O", c.expected}));
+        Stack.undo(Doc);
+        EXPECT_EQ(Doc.lines(), (LineList{"O", c.line}));
+    }
+}
+
+TEST_F(EditCommandsTest, ReadOnlyExpressionsRefuseMouseEdits) {
+    Doc.setLines({"R0,0,W/2+C,H", "X", "E0,0,5"});
+    EXPECT_THROW(moveShape(Doc, 0, 1, 1, Window), std::logic_error);
+    EXPECT_THROW(resizeShape(Doc, 0, RECT{0, 0, 5, 5}, Window), std::logic_error);
+    EXPECT_THROW(moveShape(Doc, 1, 1, 1, Window), std::logic_error); // no shape
+    EXPECT_THROW(moveShape(Doc, 2, 1, 1, Window), std::logic_error); // wrong comma count: no fields
+    EXPECT_THROW(setCorner(Doc, 0, 1, 1, Window), std::logic_error);
+    EXPECT_THROW(movePolygonPoint(Doc, 0, 0, POINT{1, 1}, Window), std::logic_error);
+    EXPECT_THROW(moveShape(Doc, 3, 1, 1, Window), std::out_of_range);
+    // The plain fields of the expression line can still be moved one by one.
+    EXPECT_NO_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/2,0,5,H"), 0, 2, POINT{1, 1}, Window));
+    EXPECT_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/2,0,5,H"), 0, 1, POINT{1, 1}, Window),
+                 std::logic_error);
+    EXPECT_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/2,0,5,H"), 0, 3, POINT{1, 1}, Window),
+                 std::out_of_range);
+}
+
+TEST_F(EditCommandsTest, UndoAndRedoWalkEveryStateBackAndForth) {
+    // Each step, and the text it leaves.
+    std::vector<LineList> states{Doc.lines()};
+    Push(insertLine(Doc, 0, "R0,0,W,H"));
+    states.push_back(Doc.lines());
+    Push(insertLine(Doc, 1, "E10,10,50,50"));
+    states.push_back(Doc.lines());
+    Push(insertLine(Doc, 1, "X"));
+    states.push_back(Doc.lines());
+    Push(wrapInBlock(Doc, 1, 2));
+    states.push_back(Doc.lines());
+    Stack.closeStep();
+    Push(moveShape(Doc, 3, 5, 0, Window));
+    states.push_back(Doc.lines());
+    Push(removeLines(Doc, 0, 1));
+    states.push_back(Doc.lines());
+    Push(textEdit(Doc, {"{", "X", "E15,10,55,50", "}", "D"}));
+    states.push_back(Doc.lines());
+
+    EXPECT_EQ(states[1], LineList{"R0,0,W,H"}); // the empty line was taken, not pushed down
+    EXPECT_EQ(states[4], (LineList{"R0,0,W,H", "{", "X", "E10,10,50,50", "}"}));
+    EXPECT_EQ(states[5], (LineList{"R0,0,W,H", "{", "X", "E15,10,55,50", "}"}));
+    EXPECT_EQ(Stack.undoLabel(), "Typing");
+
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(Stack.canUndo());
+        Stack.undo(Doc);
+        EXPECT_EQ(Doc.lines(), states[i - 1]) << "undo to state " << i - 1;
+    }
+    EXPECT_FALSE(Stack.canUndo());
+    EXPECT_EQ(Stack.redoLabel(), "Insert line");
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(Stack.canRedo());
+        Stack.redo(Doc);
+        EXPECT_EQ(Doc.lines(), states[i]) << "redo to state " << i;
+    }
+    EXPECT_FALSE(Stack.canRedo());
+
+    // A new change after undoing drops what could have been redone.
+    Stack.undo(Doc);
+    Stack.undo(Doc);
+    Push(replaceLine(Doc, 0, "R1,1,W,H"));
+    EXPECT_FALSE(Stack.canRedo());
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), states[5]);
+}
+
+TEST_F(EditCommandsTest, ADragIsOneUndoStep) {
+    Doc.setLines({"R10,10,20,20"});
+    for (int i = 0; i < 5; ++i) Push(moveShape(Doc, 0, 1, 2, Window));
+    EXPECT_EQ(Doc.lines(), LineList{"R15,20,25,30"});
+    Stack.closeStep(); // the button was released
+    Push(resizeShape(Doc, 0, RECT{15, 20, 40, 40}, Window));
+    Push(resizeShape(Doc, 0, RECT{15, 20, 45, 45}, Window));
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), LineList{"R15,20,25,30"});
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), LineList{"R10,10,20,20"});
+    EXPECT_FALSE(Stack.canUndo());
+}
+
+TEST_F(EditCommandsTest, TypingIsOneStepPerLine) {
+    Doc.setLines({"R0,0,W,H", ""});
+    for (const char* text : {"E", "E1", "E1,", "E1,1"}) Push(textEdit(Doc, {"R0,0,W,H", text}));
+    Push(textEdit(Doc, {"R0,0,W,H", "E1,1", ""})); // Enter: a new line
+    Push(textEdit(Doc, {"R0,0,W,H", "E1,1", "X"}));
+    EXPECT_EQ(Stack.undoLabel(), "Typing");
+    // The new line and what was typed on it are one step, the first line's typing another.
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), (LineList{"R0,0,W,H", "E1,1"}));
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), (LineList{"R0,0,W,H", ""}));
+    EXPECT_FALSE(Stack.canUndo());
+    // A text edit records only the lines that differ.
+    const EditCommand edit =
+        textEdit(Document::fromDescription(Lines({"a", "b", "c", "d"})), {"a", "x", "y", "d"});
+    EXPECT_EQ(edit.first(), 1u);
+    EXPECT_EQ(edit.oldLines(), (LineList{"b", "c"}));
+    EXPECT_EQ(edit.newLines(), (LineList{"x", "y"}));
+}
+
+TEST_F(EditCommandsTest, TheSavedStateIsKnownAcrossUndoAndRedo) {
+    EXPECT_FALSE(Stack.modified());
+    Push(insertLine(Doc, 0, "R0,0,W,H"));
+    EXPECT_TRUE(Stack.modified());
+    Stack.setClean();
+    EXPECT_FALSE(Stack.modified());
+    // Typing after a save starts a new step: undo returns to the saved text.
+    Push(textEdit(Doc, {"R0,0,W,H1"}));
+    Push(textEdit(Doc, {"R0,0,W,H12"}));
+    EXPECT_TRUE(Stack.modified());
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), LineList{"R0,0,W,H"});
+    EXPECT_FALSE(Stack.modified());
+    Stack.undo(Doc);
+    EXPECT_TRUE(Stack.modified());
+    Stack.redo(Doc);
+    EXPECT_FALSE(Stack.modified());
+    // Undo past the save, then a new change: the saved state cannot come back.
+    Stack.undo(Doc);
+    Push(insertLine(Doc, 0, "R0,0,W,H"));
+    EXPECT_TRUE(Stack.modified());
+    Stack.undo(Doc);
+    EXPECT_TRUE(Stack.modified());
+}
+
+} // namespace
