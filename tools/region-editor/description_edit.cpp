@@ -1,8 +1,12 @@
 #include "description_edit.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <memory>
 
 #include "description_highlighter.h"
 
@@ -40,8 +44,87 @@ DescriptionEdit::DescriptionEdit(QWidget* parent)
         else
             gutter_->update(0, rect.y(), gutter_->width(), rect.height());
     });
+    document()->setUndoRedoEnabled(false);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!settingLines_ && (removed || added)) emit userEdited();
+    });
     updateGutterWidth();
     applyPalette();
+}
+
+QStringList DescriptionEdit::lines() const { return toPlainText().split(QLatin1Char('\n')); }
+
+int DescriptionEdit::setLines(const QStringList& target) {
+    const QStringList current = lines();
+    if (current == target) return -1;
+    qsizetype first = 0;
+    while (first < current.size() && first < target.size() && current[first] == target[first]) ++first;
+    qsizetype tailCurrent = current.size(), tailTarget = target.size();
+    while (tailCurrent > first && tailTarget > first && current[tailCurrent - 1] == target[tailTarget - 1]) {
+        --tailCurrent;
+        --tailTarget;
+    }
+    settingLines_ = true;
+    QTextCursor c(document());
+    // Select lines [first, tailCurrent) with their separators and put the new run there.
+    QTextBlock start = document()->findBlockByNumber(int(first));
+    if (first < current.size()) {
+        c.setPosition(start.position());
+        if (tailCurrent < current.size())
+            c.setPosition(document()->findBlockByNumber(int(tailCurrent)).position(),
+                          QTextCursor::KeepAnchor);
+        else
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        c.movePosition(QTextCursor::End);
+    }
+    QString text = target.mid(first, tailTarget - first).join(QLatin1Char('\n'));
+    const bool replacingToEnd = tailCurrent >= current.size();
+    if (!replacingToEnd && tailTarget > first) text += QLatin1Char('\n');
+    if (first >= current.size()) text.prepend(QLatin1Char('\n'));
+    if (replacingToEnd && tailTarget == first && first > 0) {
+        // Removing the last lines: take the separator before them as well.
+        c.setPosition(document()->findBlockByNumber(int(first) - 1).position() +
+                      document()->findBlockByNumber(int(first) - 1).length() - 1);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
+    c.insertText(text);
+    settingLines_ = false;
+    return int(first);
+}
+
+bool DescriptionEdit::event(QEvent* event) {
+    // The window's Undo and Redo shortcuts must reach the window, not the text control.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void DescriptionEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo)) return emit undoRequested();
+    if (event->matches(QKeySequence::Redo)) return emit redoRequested();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DescriptionEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // The standard Undo and Redo items act on the pane's own history, which is off.
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        if (text.startsWith(QStringLiteral("&Undo")) || text.startsWith(QStringLiteral("&Redo"))) {
+            const bool undo = text.startsWith(QStringLiteral("&Undo"));
+            action->setEnabled(true);
+            disconnect(action, nullptr, nullptr, nullptr);
+            connect(action, &QAction::triggered, this,
+                    undo ? &DescriptionEdit::undoRequested : &DescriptionEdit::redoRequested);
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 int DescriptionEdit::gutterWidth() const {
@@ -159,47 +242,4 @@ void DescriptionEdit::selectLine(int line) {
     QTextCursor c(block);
     setTextCursor(c);
     ensureCursorVisible();
-}
-
-void DescriptionEdit::replaceLine(int line, const QString& text) {
-    const QTextBlock block = document()->findBlockByNumber(line);
-    if (!block.isValid() || block.text() == text) return;
-    QTextCursor c(block);
-    c.beginEditBlock();
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(text);
-    c.endEditBlock();
-}
-
-int DescriptionEdit::insertLine(const QString& text) {
-    QTextCursor c = textCursor();
-    QTextBlock block = document()->findBlock(c.selectionEnd());
-    c.beginEditBlock();
-    int line;
-    if (block.text().trimmed().isEmpty()) {
-        c = QTextCursor(block);
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(text);
-        line = block.blockNumber();
-    } else {
-        c = QTextCursor(block);
-        c.movePosition(QTextCursor::EndOfBlock);
-        c.insertText(QStringLiteral("\n") + text);
-        line = block.blockNumber() + 1;
-    }
-    c.endEditBlock();
-    selectLine(line);
-    return line;
-}
-
-void DescriptionEdit::wrapLines(int first, int last) {
-    QTextCursor c(document()->findBlockByNumber(first));
-    c.beginEditBlock();
-    c.insertText(QStringLiteral("{\n"));
-    QTextCursor end(document()->findBlockByNumber(last + 1));
-    end.movePosition(QTextCursor::EndOfBlock);
-    end.insertText(QStringLiteral("\n}"));
-    c.endEditBlock();
-    // Joined into the same undo step as the opening brace.
-    selectLine(first);
 }

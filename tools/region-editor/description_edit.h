@@ -23,20 +23,30 @@ public:
     int lastSelectedLine() const;
     // Moves the cursor to the start of line (0-based) and shows it.
     void selectLine(int line);
-    // Replaces the text of line (0-based) as one undoable edit.
-    void replaceLine(int line, const QString& text);
-    // Inserts text as a new line after the cursor's line (before it when that line is
-    // empty, replacing it) and selects it; one undoable edit. Returns its index.
-    int insertLine(const QString& text);
-    // Puts "{" before and "}" after lines [first, last] as one undoable edit.
-    void wrapLines(int first, int last);
-
     int gutterWidth() const;
+
+    // The lines as the text pane holds them.
+    QStringList lines() const;
+    // Makes the text equal lines by replacing only the run of lines that differs (the
+    // cursor stays where it was when that run is elsewhere); returns the first changed
+    // line, or -1 when nothing changed. Not an edit of the user: emits userEdited never.
+    int setLines(const QStringList& lines);
+
+signals:
+    // The user changed the text (typing, paste, cut, drop).
+    void userEdited();
+    // The undo and redo keys and menu items of the text pane: the editor keeps one
+    // history for typing and mouse work, so the pane has none of its own.
+    void undoRequested();
+    void redoRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class DescriptionGutter;
@@ -49,4 +59,5 @@ private:
     QVector<int> depths_;
     int errorLine_ = 0;
     QString errorMessage_;
+    bool settingLines_ = false;
 };
