@@ -29,10 +29,10 @@ xdotool mousemove 700 400 click 1
 xdotool key ctrl+1
 sleep 0.5
 
-# The simulated window is drawn in its own fixed colour (#f4f4f4 where no region is);
+# The simulated window is drawn in its own fixed colour (#f2f4f7 where no region is);
 # with an empty description at 100 % its bounding box on the screen is the window itself.
 import -window root "$work/root.png"
-geometry=$(convert "$work/root.png" -alpha off -fill black +opaque '#f4f4f4' -format '%@' info:)
+geometry=$(convert "$work/root.png" -alpha off -fill black +opaque '#f2f4f7' -format '%@' info:)
 read -r w h x0 y0 < <(echo "$geometry" | sed 's/[x+]/ /g')
 echo "simulated window on screen: ${w}x${h} at ($x0, $y0)"
 [ "$w" -eq 360 ] && [ "$h" -eq 119 ] || fail "expected the 360 x 119 window at 100 %, found $geometry"
@@ -69,8 +69,8 @@ xdotool key ctrl+s
 sleep 0.5
 [ -f "$doc" ] || fail "Ctrl+S did not write $doc"
 printf 'saved description:\n'; tr -d '\r' <"$doc" | sed 's/^/  /'
-expected=$'U10,10,W-110,H-19,20,20\r\nX\r\nE150,30,330,112\r\n'
-[ "$(cat "$doc")" = "$expected" ] || fail "unexpected description (CR LF lines expected)"
+printf 'U10,10,W-110,H-19,20,20\r\nX\r\nE150,30,330,112\r\n' >"$work/expected.rgn"
+cmp -s "$doc" "$work/expected.rgn" || fail "unexpected description (CR LF lines expected)"
 xdotool key ctrl+e
 sleep 1
 # The dialog opens in the saved file's folder with outline.png filled in.
@@ -83,8 +83,11 @@ echo "region-preview: $(wc -l <"$work/preview.txt") rectangles; exported mask: $
 diff "$work/preview.txt" "$work/mask.txt" >/dev/null || fail "region-preview and the exported mask differ"
 
 step "Try it, resized"
+# A click in the text pane makes the editor the active window again after the dialog.
+xdotool mousemove 100 500 click 1
+sleep 0.3
 xdotool key F5
-try=$(e2e_wait_window '^Try it - outline.rgn$') || fail "the Try it window did not appear"
+try=$(e2e_wait_window "^Try it - outline.rgn$") || { xdotool search --onlyvisible --name . getwindowname %@ >&2; fail "the Try it window did not appear"; }
 sleep 0.5
 check_shape() { # check_shape width height
   local geometry width height

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     // The application object makes the Qt application on the display platform the
     // program itself would use, so that "Try it" forms behave as they do there.
     Application().Initialize(argc, argv);
+    // The icon is compiled into the editor's static library.
+    Q_INIT_RESOURCE(region_editor);
     QApplication::setApplicationName(QStringLiteral("vextal-region-editor"));
     QApplication::setOrganizationName(QStringLiteral("vextal"));
     QApplication::setApplicationDisplayName(QStringLiteral("Region Editor"));

@@ -14,7 +14,7 @@ namespace {
 const double kZoomSteps[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 
 // The document's fixed colours (see the header).
-const QColor kWindowOutside(0xf4, 0xf4, 0xf4); // window pixels the region leaves out
+const QColor kWindowOutside(0xf2, 0xf4, 0xf7); // window pixels the region leaves out
 const QColor kHatch(0xc8, 0xc8, 0xc8);
 const QColor kRegion(0x2f, 0x6f, 0xc8);
 const QColor kRegionStale(0x9a, 0xa4, 0xb0);
