@@ -59,7 +59,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     canvas_->attachTo(canvasArea_);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 5);
-    splitter->setSizes({340, 760});
+    splitter->setSizes({360, 740});
+    edit_->setMinimumWidth(220);
     setCentralWidget(splitter);
     auto* dock = new QDockWidget(tr("Window"));
     dock->setObjectName(QStringLiteral("windowDock"));
@@ -71,6 +72,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     namedDock->setWidget(named_);
     namedDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::RightDockWidgetArea, namedDock);
+    tabifyDockWidget(dock, namedDock);
+    dock->raise();
     // Status texts are plain: a message may hold any character of the description.
     for (QLabel* label : {statusText_, positionText_, zoomText_}) label->setTextFormat(Qt::PlainText);
     statusText_->setObjectName(QStringLiteral("statusText"));

@@ -18,7 +18,8 @@ const QColor kWindowOutside(0xf2, 0xf4, 0xf7); // window pixels the region leave
 const QColor kHatch(0xc8, 0xc8, 0xc8);
 const QColor kRegion(0x2f, 0x6f, 0xc8);
 const QColor kRegionStale(0x9a, 0xa4, 0xb0);
-const QColor kHighlight(0xff, 0x98, 0x00, 170);
+const QColor kHighlight(0xff, 0x98, 0x00, 40);
+const QColor kHighlightOutline(0xff, 0x80, 0x00);
 const QColor kFrameGuide(0x30, 0x30, 0x30, 200);
 const QColor kCaptionGuide(0xff, 0xff, 0xff, 60);
 const QColor kClientGuide(0x00, 0xa0, 0x50, 230);
@@ -51,7 +52,10 @@ void RegionCanvas::attachTo(QScrollArea* area) {
 bool RegionCanvas::eventFilter(QObject* watched, QEvent* event) {
     if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) {
         viewport_ = area_->viewport()->size();
-        if (fit_) zoomToFit();
+        if (fit_)
+            zoomToFit();
+        else
+            updateSize();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -62,7 +66,23 @@ QSize RegionCanvas::sizeHint() const {
 }
 
 void RegionCanvas::updateSize() {
-    resize(sizeHint());
+    const QSizeF scaled(guides_.window.width() * zoom_, guides_.window.height() * zoom_);
+    QSize size;
+    if (fit_ || !area_) {
+        // At least the viewport, so the surround is one colour and the window sits centred.
+        size = sizeHint().expandedTo(area_ ? viewport_ : QSize());
+        origin_ = QPointF(qMax(double(margin_), (size.width() - scaled.width()) / 2),
+                          qMax(double(margin_), (size.height() - scaled.height()) / 2));
+    } else {
+        // Half a viewport of surround on every side: any pixel can be scrolled under any
+        // point of the view, so zooming around the pointer keeps the pixel under it.
+        const QSize pad = (viewport_ / 2).expandedTo(QSize(margin_, margin_));
+        size = QSize(int(std::ceil(scaled.width())) + 2 * pad.width(),
+                     int(std::ceil(scaled.height())) + 2 * pad.height());
+        origin_ = QPointF(pad.width(), pad.height());
+    }
+    origin_ = QPointF(std::floor(origin_.x()), std::floor(origin_.y()));
+    resize(size);
     update();
 }
 
@@ -153,11 +173,11 @@ void RegionCanvas::zoomToFit() {
 }
 
 QPointF RegionCanvas::toWindow(QPointF p) const {
-    return QPointF((p.x() - margin_) / zoom_, (p.y() - margin_) / zoom_);
+    return QPointF((p.x() - origin_.x()) / zoom_, (p.y() - origin_.y()) / zoom_);
 }
 
 QPointF RegionCanvas::toWidget(QPointF p) const {
-    return QPointF(margin_ + p.x() * zoom_, margin_ + p.y() * zoom_);
+    return QPointF(origin_.x() + p.x() * zoom_, origin_.y() + p.y() * zoom_);
 }
 
 QPoint RegionCanvas::snap(QPointF widgetPoint) const {
@@ -167,12 +187,12 @@ QPoint RegionCanvas::snap(QPointF widgetPoint) const {
 
 void RegionCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Dark));
+    painter.fillRect(event->rect(), palette().color(QPalette::Mid));
     const QRectF visible =
         QRectF(toWindow(event->rect().topLeft()), toWindow(event->rect().bottomRight() + QPoint(1, 1)))
             .intersected(QRectF(QPointF(0, 0), QSizeF(guides_.window)));
     painter.save();
-    painter.translate(margin_, margin_);
+    painter.translate(origin_);
     painter.scale(zoom_, zoom_);
     // The window: pixels the region leaves out are light and hatched.
     const QRectF window(QPointF(0, 0), QSizeF(guides_.window));
@@ -191,6 +211,16 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
     }
     for (const QRect& box : highlight_) painter.fillRect(box, kHighlight);
     painter.restore();
+    // The selected shape's outline, so the region under it stays readable.
+    if (!highlight_.isEmpty()) {
+        QRegion shape;
+        for (const QRect& box : highlight_) shape += box;
+        QPainterPath path;
+        path.addRegion(shape);
+        path = QTransform(zoom_, 0, 0, zoom_, origin_.x(), origin_.y()).map(path.simplified());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.strokePath(path, QPen(kHighlightOutline, 2));
+    }
 
     // Guides, in widget pixels so that lines stay one pixel wide at every zoom.
     auto widgetRect = [&](const QRect& r) {
@@ -391,8 +421,7 @@ void RegionCanvas::wheelEvent(QWheelEvent* event) {
     // Ctrl + wheel zooms around the pointer; the plain wheel scrolls (the scroll area).
     if (!(event->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(event);
     const QPointF before = toWindow(event->position());
-    const QPoint viewportPos =
-        area_ ? area_->viewport()->mapFrom(this, event->position().toPoint()) : QPoint();
+    const QPoint viewportPos = area_ ? mapTo(area_->viewport(), event->position().toPoint()) : QPoint();
     if (event->angleDelta().y() > 0)
         zoomIn();
     else if (event->angleDelta().y() < 0)

@@ -121,6 +121,7 @@ private:
     QScrollArea* area_ = nullptr;
     QSize viewport_{800, 600};
     int margin_ = 24;
+    QPointF origin_{24, 24}; // widget position of the window's (0, 0)
 
     // Mouse state.
     bool dragging_ = false;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -289,6 +290,29 @@ TEST_F(EditorWindowTest, TryItIsAFormWhoseOutlineFollowsEditsAndItsOwnSize) {
     EXPECT_NE(outline(), rects(expected.Get()));
     EXPECT_EQ(form->FormRegion()->Region(), "E0,0,W,H");
     form->SetVisible(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, CtrlWheelZoomsInStepsKeepingThePixelUnderThePointer) {
+    setText(window, QStringLiteral("U0,0,W,H,5,5"));
+    RegionCanvas* canvas = window.canvas();
+    canvas->setZoom(1);
+    auto* viewport = canvas->parentWidget();
+    const QPoint atCorner = canvas->mapTo(viewport, canvas->toWidget(QPointF(2.25, 2.25)).toPoint());
+    std::vector<double> zooms;
+    for (int i = 0; i < 9; ++i) {
+        const QPointF local = canvas->mapFrom(viewport, atCorner);
+        QWheelEvent wheel(local, canvas->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        zooms.push_back(canvas->zoom());
+        const QPointF under = canvas->toWindow(canvas->mapFrom(viewport, atCorner));
+        EXPECT_EQ(QPoint(int(under.x()), int(under.y())), QPoint(2, 2)) << "at zoom " << canvas->zoom();
+    }
+    EXPECT_EQ(zooms, (std::vector<double>{2, 3, 4, 6, 8, 12, 16, 24, 32}));
 }
 
 } // namespace
