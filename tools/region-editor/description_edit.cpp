@@ -34,6 +34,7 @@ DescriptionEdit::DescriptionEdit(QWidget* parent)
     font.setStyleHint(QFont::TypeWriter);
     setFont(font);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setPlaceholderText(tr("One command a line, for example\nU0,0,W,H,10,10\nD\nE20,20,60,60"));
     // The description is plain text: pasting rich text keeps only its characters.
     setTabChangesFocus(false);
     setAcceptDrops(true);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -102,6 +103,16 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(canvas_, &RegionCanvas::readOnlyTouched, this, [this] {
         showStatus(tr("Line %1 holds an expression the editor cannot rewrite; change it in the text.")
                        .arg(selectedLine() + 1));
+    });
+    connect(canvas_, &RegionCanvas::contextMenuRequested, this, [this](QPoint globalPos) {
+        QMenu menu;
+        for (const char* name : {"anchorLeft", "anchorRight", "anchorTop", "anchorBottom"})
+            menu.addAction(action(QString::fromLatin1(name)));
+        menu.addSeparator();
+        for (const char* name :
+             {"operationOr", "operationAnd", "operationXor", "operationDiff", "wrapInBlock"})
+            menu.addAction(action(QString::fromLatin1(name)));
+        menu.exec(globalPos);
     });
     connect(canvas_, &RegionCanvas::hovered, this, [this](QPoint p) {
         positionText_->setText(p.x() < 0 ? QString() : QStringLiteral("%1, %2").arg(p.x()).arg(p.y()));
@@ -301,6 +312,7 @@ void EditorWindow::createToolBars() {
     bar->addWidget(new QLabel(tr(" Polygon ")));
     bar->addWidget(fillMode_);
 
+    addToolBarBreak();
     QToolBar* structure = addToolBar(tr("Structure"));
     structure->setObjectName(QStringLiteral("structureBar"));
     for (const char* name :
@@ -407,6 +419,8 @@ void EditorWindow::showEvaluation() {
         edit_->setError(0, QString());
         QStringList notes;
         for (const std::string& m : evaluation_.messages()) notes << fromStd(m);
+        if (notes.isEmpty() && !evaluation_.region())
+            notes << tr("No region: a form keeps its rectangular outline. Draw a shape or type a command.");
         showStatus(notes.join(QStringLiteral("; ")));
     }
     shownLine_ = -2;

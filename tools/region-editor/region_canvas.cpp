@@ -1,5 +1,6 @@
 #include "region_canvas.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -437,4 +438,12 @@ void RegionCanvas::wheelEvent(QWheelEvent* event) {
 void RegionCanvas::leaveEvent(QEvent* event) {
     emit hovered(QPoint(-1, -1));
     QWidget::leaveEvent(event);
+}
+
+void RegionCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    const QPointF exact = toWindow(event->pos());
+    const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
+    if (tool_ == CanvasTool::Select && handleAt(event->pos()) == -2 && !insideSelection(pixel))
+        emit clickedAt(pixel);
+    emit contextMenuRequested(event->globalPos());
 }

@@ -83,6 +83,8 @@ signals:
     void hovered(QPoint windowPixel);
     // A press on a read-only shape's handle.
     void readOnlyTouched();
+    // A right click (after selecting the shape under it).
+    void contextMenuRequested(QPoint globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
