@@ -101,9 +101,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                Wall[run.run_name.function_name] = run.GetAdjustedRealTime();
+                Cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
     }
-    std::map<std::string, double> Times; // per iteration, in the run's time unit (ms)
+    // Per iteration, in milliseconds, by benchmark name.
+    std::map<std::string, double> Wall, Cpu;
 };
 
 } // namespace
@@ -122,12 +126,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double translate = reporter.Times["Translate"];
-    std::printf("\n3840 x 2160 window, 200 lines, %zu rectangles; wall time per update (goal: 16 ms)\n",
+    const double cpu = reporter.Cpu["Translate"];
+    std::printf("\n3840 x 2160 window, 200 lines, %zu rectangles; time per update (goal: 16 ms)\n",
                 editor->evaluation().boxes().size());
-    std::printf("  %-22s %9s %16s\n", "case", "ms", "/ translate alone");
-    for (const auto& [name, time] : reporter.Times)
-        std::printf("  %-22s %9.2f %15.2fx\n", name.c_str(), time, translate > 0 ? time / translate : 0.0);
+    std::printf("  %-20s %9s %9s %14s\n", "case", "wall ms", "CPU ms", "CPU / translate");
+    for (const auto& [name, time] : reporter.Wall)
+        std::printf("  %-20s %9.2f %9.2f %13.2fx\n", name.c_str(), time, reporter.Cpu[name],
+                    cpu > 0 ? reporter.Cpu[name] / cpu : 0.0);
     benchmark::Shutdown();
     editor.reset();
     Application().Finalize();
