@@ -4,11 +4,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
@@ -313,6 +315,44 @@ TEST_F(EditorWindowTest, CtrlWheelZoomsInStepsKeepingThePixelUnderThePointer) {
         EXPECT_EQ(QPoint(int(under.x()), int(under.y())), QPoint(2, 2)) << "at zoom " << canvas->zoom();
     }
     EXPECT_EQ(zooms, (std::vector<double>{2, 3, 4, 6, 8, 12, 16, 24, 32}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, APolygonBecomesAnLOrWLineByItsFillMode) {
+    auto* fillMode = window.findChild<QComboBox*>(QStringLiteral("fillMode"));
+    ASSERT_NE(fillMode, nullptr);
+    fillMode->setCurrentIndex(1); // WINDING
+    emit window.canvas()->polygonDrawn(QPolygon({QPoint(10, 10), QPoint(60, 10), QPoint(35, 50)}));
+    EXPECT_EQ(window.document().lines(), lines({"W10,10,60,10,35,50"}));
+    fillMode->setCurrentIndex(0); // ALTERNATE
+    emit window.canvas()->polygonDrawn(QPolygon({QPoint(1, 1), QPoint(5, 1), QPoint(3, 4)}));
+    EXPECT_EQ(window.document().lines(), lines({"W10,10,60,10,35,50", "L1,1,5,1,3,4"}));
+}
+
+TEST_F(EditorWindowTest, AnExternalRegionIsPlacedFromTheDocumentsNamedRegions) {
+    QPushButton* add = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add")) add = button;
+    ASSERT_NE(add, nullptr);
+    add->click(); // a named region "Region1" with the description E0,0,40,40
+    ASSERT_EQ(window.document().namedRegions().items.size(), 1u);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->accept(); // the first name, left and top alignment
+    });
+    timer->start();
+    emit window.canvas()->externalPlaced(QPoint(50, 40));
+    EXPECT_EQ(window.document().lines(), lines({"TLT50,40,Region1"}));
+    OwnedRegion expected(CreateEllipticRgn(50, 40, 90, 80));
+    EXPECT_EQ(rects(window.evaluation().region()), rects(expected.Get()));
 }
 
 } // namespace
