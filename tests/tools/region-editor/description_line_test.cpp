@@ -141,7 +141,8 @@ TEST_F(DescriptionLineTest, AnEditableFieldEndsWhereTheLanguageStopsReading) {
 TEST_F(DescriptionLineTest, GivesEachFieldItsAxis) {
     auto axes = [](const std::string& text) {
         std::vector<FieldAxis> result;
-        for (const ParameterField& f : DescriptionLine(text).fields()) result.push_back(f.axis);
+        const DescriptionLine line(text);
+        for (const ParameterField& f : line.fields()) result.push_back(f.axis);
         return result;
     };
     using enum FieldAxis;

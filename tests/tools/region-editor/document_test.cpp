@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,29 @@ TEST_F(DocumentTest, NamesOfNamedRegionsAreIdentifiers) {
     for (const char* name : {"Logo", "_x", "Mask_2", "a1"}) EXPECT_TRUE(isValidRegionName(name)) << name;
     for (const char* name : {"", "2a", "my logo", "a-b", "\xC3\xA4"})
         EXPECT_FALSE(isValidRegionName(name)) << name;
+
+    // A document whose names the sibling file cannot hold is not saved at all.
+    const std::filesystem::path file = Folder() / "outline.rgn";
+    WriteBytes(file, "R0,0,W,H\r\n");
+    Document document = Document::fromDescription("TLT0,0,my logo");
+    document.namedRegions().items.push_back(
+        NamedRegion{"my logo", NamedRegion::Source::Description, "R0,0,1,1"});
+    try {
+        document.save(file);
+        ADD_FAILURE() << "no error";
+    } catch (const ENamedRegionError& e) {
+        EXPECT_EQ(e.Message(), "Named region name my logo is not an identifier");
+    }
+    document.namedRegions().items = {NamedRegion{"Logo", NamedRegion::Source::Description, "R0,0,1,1"},
+                                     NamedRegion{"LOGO", NamedRegion::Source::Picture, "", "a.png"}};
+    try {
+        document.save(file);
+        ADD_FAILURE() << "no error";
+    } catch (const ENamedRegionError& e) {
+        EXPECT_EQ(e.Message(), "Named region name LOGO is used twice");
+    }
+    EXPECT_EQ(ReadBytes(file), "R0,0,W,H\r\n");
+    EXPECT_FALSE(std::filesystem::exists(namedRegionsPath(file)));
 }
 
 TEST_F(DocumentTest, FilesThatCannotBeReadOrWrittenRaise) {
@@ -150,6 +174,14 @@ TEST_F(DocumentTest, FilesThatCannotBeReadOrWrittenRaise) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, ENOENT);
     }
+    // A file that cannot be replaced (here a folder in its place) keeps what it was, and
+    // nothing is left beside it.
+    const std::filesystem::path blocked = Folder() / "blocked.rgn";
+    std::filesystem::create_directory(blocked);
+    WriteBytes(blocked / "inside", "kept");
+    EXPECT_THROW(Document::fromDescription("R0,0,W,H").save(blocked), EInOutError);
+    EXPECT_EQ(ReadBytes(blocked / "inside"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
 }
 
 TEST_F(DocumentTest, BlockDepthsIndentBlockContents) {

@@ -196,4 +196,35 @@ TEST_F(EditCommandsTest, TheSavedStateIsKnownAcrossUndoAndRedo) {
     EXPECT_TRUE(Stack.modified());
 }
 
+TEST_F(EditCommandsTest, NamedRegionChangesAreUndoneLikeText) {
+    Push(insertLine(Doc, 0, "TLT0,0,Logo"));
+    NamedRegions named;
+    named.items.push_back(NamedRegion{"L", NamedRegion::Source::Description, "E0,0,9,9"});
+    Push(setNamedRegions(Doc, named));
+    // Typing the rest of the name: one step with the adding.
+    named.items[0].name = "Lo";
+    Push(setNamedRegions(Doc, named));
+    named.items[0].name = "Logo";
+    Push(setNamedRegions(Doc, named));
+    Stack.closeStep();
+    named.items[0].width = 20;
+    Push(setNamedRegions(Doc, named));
+    EXPECT_EQ(Stack.undoLabel(), "Change named regions");
+
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.namedRegions().items.at(0).width, -1);
+    EXPECT_EQ(Doc.namedRegions().items.at(0).name, "Logo");
+    Stack.undo(Doc);
+    EXPECT_TRUE(Doc.namedRegions().items.empty());
+    EXPECT_EQ(Doc.lines(), LineList{"TLT0,0,Logo"}); // the lines are not touched
+    Stack.redo(Doc);
+    Stack.redo(Doc);
+    EXPECT_EQ(Doc.namedRegions(), named);
+    // A text edit after a named-region edit is a step of its own.
+    Push(textEdit(Doc, {"TLT1,0,Logo"}));
+    Stack.undo(Doc);
+    EXPECT_EQ(Doc.lines(), LineList{"TLT0,0,Logo"});
+    EXPECT_EQ(Doc.namedRegions(), named);
+}
+
 } // namespace

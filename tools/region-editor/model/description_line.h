@@ -82,7 +82,8 @@ public:
     const std::string& externalName() const { return externalName_; }
 
     // The values of the fields for window, each evaluated by the language (nullopt for a
-    // piece the language rejects, or a value outside the plane -32768..32767).
+    // piece the language rejects, and for a value outside -32767..32767: the language is
+    // asked through a shape, and shapes are clipped to the plane).
     std::vector<std::optional<int32_t>> fieldValues(const SimulatedWindow& window) const;
 
     // The line with field index set to value, keeping its anchor (an End field is written

@@ -29,12 +29,27 @@ std::string readWholeFile(const std::filesystem::path& file) {
     return text;
 }
 
+// Written beside the file first and then renamed over it, so that a failed save (a full
+// disk) leaves the previous file as it was.
 void writeWholeFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::path temporary = file;
+    temporary += ".saving";
     errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.close();
-    if (!out) throw MakeInOutError(errno ? errno : EIO, "Cannot write " + file.string());
+    std::error_code error;
+    if (!out) {
+        const int code = errno ? errno : EIO;
+        std::filesystem::remove(temporary, error);
+        throw MakeInOutError(code, "Cannot write " + file.string());
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw MakeInOutError(error.value(), "Cannot write " + file.string());
+    }
 }
 
 } // namespace
@@ -138,10 +153,12 @@ Document Document::load(const std::filesystem::path& file) {
 }
 
 void Document::save(const std::filesystem::path& file) const {
+    // Named regions the sibling file cannot hold stop the save before anything is written.
+    const std::string namesText = named_.items.empty() ? std::string() : writeNamedRegions(named_);
     writeWholeFile(file, fileText());
     const std::filesystem::path names = namedRegionsPath(file);
     if (!named_.items.empty()) {
-        writeWholeFile(names, writeNamedRegions(named_));
+        writeWholeFile(names, namesText);
         return;
     }
     std::error_code error;

@@ -53,11 +53,13 @@ public:
 
     // Reads a description file and its named regions (when the sibling file exists).
     // Throws EFOpenError when the file cannot be read, EFormFileError for a faulty
-    // named-regions file; the document is unchanged then.
+    // named-regions file.
     static Document load(const std::filesystem::path& file);
     // Writes the description file and the sibling named-regions file (removing a sibling
-    // left from earlier when there are no named regions). Throws EInOutError (with the
-    // system's error number) when a file cannot be written.
+    // left from earlier when there are no named regions). Each file is written beside its
+    // place and renamed over it, so a failed save leaves the previous file whole. Throws
+    // EInOutError (with the system's error number) when a file cannot be written, and
+    // ENamedRegionError, before writing anything, for names the sibling file cannot hold.
     void save(const std::filesystem::path& file) const;
     // The description file's contents as save writes them.
     std::string fileText() const;

@@ -8,6 +8,10 @@ EditCommand::EditCommand(std::string label, size_t first, std::vector<std::strin
     : label_(std::move(label)), first_(first), oldLines_(std::move(oldLines)), newLines_(std::move(newLines)),
       mergeId_(mergeId) {}
 
+EditCommand::EditCommand(std::string label, NamedRegions oldNamed, NamedRegions newNamed, int mergeId)
+    : label_(std::move(label)), namedChange_(true), oldNamed_(std::move(oldNamed)),
+      newNamed_(std::move(newNamed)), mergeId_(mergeId) {}
+
 namespace {
 
 // Lines [first, first + count) become replacement; the document keeps at least one line.
@@ -48,15 +52,26 @@ std::vector<int32_t> valuesOf(const DescriptionLine& line, const SimulatedWindow
 } // namespace
 
 void EditCommand::apply(Document& document) const {
-    replaceRun(document, first_, oldLines_.size(), newLines_);
+    if (namedChange_)
+        document.namedRegions() = newNamed_;
+    else
+        replaceRun(document, first_, oldLines_.size(), newLines_);
 }
 
 void EditCommand::revert(Document& document) const {
-    replaceRun(document, first_, newLines_.size(), oldLines_);
+    if (namedChange_)
+        document.namedRegions() = oldNamed_;
+    else
+        replaceRun(document, first_, newLines_.size(), oldLines_);
 }
 
 bool EditCommand::mergeWith(const EditCommand& next) {
-    if (mergeId_ == 0 || next.mergeId_ != mergeId_) return false;
+    if (mergeId_ == 0 || next.mergeId_ != mergeId_ || next.namedChange_ != namedChange_) return false;
+    if (namedChange_) {
+        if (next.oldNamed_ != newNamed_) return false;
+        newNamed_ = next.newNamed_;
+        return true;
+    }
     // The next change must replace exactly what this one left, so that the merged step
     // goes from this one's old lines straight to the next one's new lines.
     if (next.first_ != first_ || next.oldLines_ != newLines_) return false;
@@ -103,6 +118,10 @@ EditCommand wrapInBlock(const Document& document, size_t first, size_t last) {
     wrapped.insert(wrapped.end(), lines.begin(), lines.end());
     wrapped.emplace_back("}");
     return EditCommand("Wrap in block", first, std::move(lines), std::move(wrapped));
+}
+
+EditCommand setNamedRegions(const Document& document, NamedRegions named, int mergeId) {
+    return EditCommand("Change named regions", document.namedRegions(), std::move(named), mergeId);
 }
 
 EditCommand moveShape(const Document& document, size_t index, int32_t dx, int32_t dy,

@@ -3,9 +3,10 @@
 // the text pane, a shape added or moved with the mouse, a structure command — is one
 // EditCommand pushed on an EditStack, which applies it and can take it back.
 //
-// Every command is a replacement of a run of lines (old lines -> new lines), recorded
-// when the command is made, so undo and redo restore the exact text. Commands made for
-// mouse work compute their new line from the document as it is when they are made.
+// A command replaces a run of lines (old lines -> new lines), or the named regions (old
+// list -> new list), recorded when the command is made, so undo and redo restore the
+// exact text. Commands made for mouse work compute their new line from the document as
+// it is when they are made.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,29 +22,37 @@ public:
     // for the Undo and Redo menu items ("Move shape").
     EditCommand(std::string label, size_t first, std::vector<std::string> oldLines,
                 std::vector<std::string> newLines, int mergeId = 0);
+    // Replaces the named regions oldNamed by newNamed; the lines stay.
+    EditCommand(std::string label, NamedRegions oldNamed, NamedRegions newNamed, int mergeId = 0);
 
     const std::string& label() const { return label_; }
     void apply(Document& document) const;
     void revert(Document& document) const;
     // Commands with the same nonzero mergeId that follow each other and touch the same
-    // lines become one undo step (a drag, a run of typing in one line).
+    // lines (or both the named regions) become one undo step (a drag, a run of typing in
+    // one line or in a named region's fields).
     bool mergeWith(const EditCommand& next);
 
     size_t first() const { return first_; }
     const std::vector<std::string>& oldLines() const { return oldLines_; }
     const std::vector<std::string>& newLines() const { return newLines_; }
+    bool changesNamedRegions() const { return namedChange_; }
 
 private:
     std::string label_;
-    size_t first_;
+    size_t first_ = 0;
     std::vector<std::string> oldLines_;
     std::vector<std::string> newLines_;
+    bool namedChange_ = false;
+    NamedRegions oldNamed_;
+    NamedRegions newNamed_;
     int mergeId_;
 };
 
 // Merge ids of the commands that merge.
 constexpr int kMergeTyping = 1;
 constexpr int kMergeDrag = 2;
+constexpr int kMergeNamedRegions = 3;
 
 // Changes, as commands on document as it is now. Each throws std::out_of_range for a line
 // outside the document and std::logic_error for a change the line does not allow (a
@@ -59,6 +68,9 @@ EditCommand insertLine(const Document& document, size_t index, std::string text,
                        std::string label = "Insert line");
 EditCommand removeLines(const Document& document, size_t first, size_t count);
 EditCommand wrapInBlock(const Document& document, size_t first, size_t last);
+// The named regions replaced by named (added, removed, renamed, a field changed). mergeId
+// kMergeNamedRegions merges consecutive edits, such as typing in a name field.
+EditCommand setNamedRegions(const Document& document, NamedRegions named, int mergeId = kMergeNamedRegions);
 // Moves the shape of line index by (dx, dy): every coordinate field changes, anchors kept.
 EditCommand moveShape(const Document& document, size_t index, int32_t dx, int32_t dy,
                       const SimulatedWindow& window);

@@ -19,11 +19,8 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One region pixel test for the whole picture (see NamedRegion::picturePath).
-bool regionPixel(const QImage& image, int x, int y) {
-    const QRgb pixel = image.pixel(x, y);
-    return image.hasAlphaChannel() ? qAlpha(pixel) >= 128 : qGray(pixel) < 128;
-}
+// Whether a pixel (ARGB32) belongs to the region (see NamedRegion::picturePath).
+bool regionPixel(QRgb pixel, bool alpha) { return alpha ? qAlpha(pixel) >= 128 : qGray(pixel) < 128; }
 
 // The union of rectangles that do not overlap, combined pairwise so that each pixel
 // row takes part in O(log n) combines rather than in n.
@@ -72,9 +69,11 @@ HRGN NamedRegions::build(size_t index, const SimulatedWindow& window, const std:
 }
 
 HRGN pictureRegion(const std::filesystem::path& file) {
-    QImage image;
-    if (!image.load(QString::fromStdString(file.string())))
+    QImage read;
+    if (!read.load(QString::fromStdString(file.string())))
         throw EFOpenError("Cannot read picture " + file.string());
+    const bool alpha = read.hasAlphaChannel();
+    const QImage image = read.convertToFormat(QImage::Format_ARGB32);
     // Runs of region pixels row by row; rows with the same runs as the row above extend
     // its rectangles downwards, so a plain picture makes few rectangles.
     std::vector<OwnedRegion> parts;
@@ -85,13 +84,14 @@ HRGN pictureRegion(const std::filesystem::path& file) {
     };
     for (int y = 0; y < image.height(); ++y) {
         runs.clear();
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width();) {
-            if (!regionPixel(image, x, y)) {
+            if (!regionPixel(row[x], alpha)) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < image.width() && regionPixel(image, x, y)) ++x;
+            while (x < image.width() && regionPixel(row[x], alpha)) ++x;
             runs.emplace_back(start, x);
         }
         if (runs != open) {

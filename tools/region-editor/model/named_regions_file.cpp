@@ -66,6 +66,13 @@ bool isValidRegionName(std::string_view name) {
 }
 
 std::string writeNamedRegions(const NamedRegions& regions) {
+    for (size_t i = 0; i < regions.items.size(); ++i) {
+        const std::string& name = regions.items[i].name;
+        if (!isValidRegionName(name))
+            throw ENamedRegionError("Named region name " + name + " is not an identifier");
+        if (regions.indexOf(name) != static_cast<int>(i))
+            throw ENamedRegionError("Named region name " + name + " is used twice");
+    }
     FormObject root;
     root.name = kRootName;
     root.className = kRootClass;

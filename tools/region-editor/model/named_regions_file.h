@@ -22,6 +22,9 @@
 
 #include "named_regions.h"
 
+// Throws ENamedRegionError for a list this format cannot hold: a name that is no
+// identifier ("Named region name my logo is not an identifier") or one used twice
+// ("Named region name LOGO is used twice").
 std::string writeNamedRegions(const NamedRegions& regions);
 // Throws EFormFileError ("... in line N") for text that is not such a file, for an
 // unknown class or property, a region with neither or both of Region and Picture, and
