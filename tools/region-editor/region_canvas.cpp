@@ -77,7 +77,9 @@ void RegionCanvas::updateSize() {
     } else {
         // Half a viewport of surround on every side: any pixel can be scrolled under any
         // point of the view, so zooming around the pointer keeps the pixel under it.
-        const QSize pad = (viewport_ / 2).expandedTo(QSize(margin_, margin_));
+        // From the view's size without scroll bars: their coming and going must not move
+        // the window under the pointer.
+        const QSize pad = (area_->maximumViewportSize() / 2).expandedTo(QSize(margin_, margin_));
         size = QSize(int(std::ceil(scaled.width())) + 2 * pad.width(),
                      int(std::ceil(scaled.height())) + 2 * pad.height());
         origin_ = QPointF(pad.width(), pad.height());
