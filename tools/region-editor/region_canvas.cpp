@@ -191,9 +191,11 @@ QPoint RegionCanvas::snap(QPointF widgetPoint) const {
 void RegionCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Mid));
-    const QRectF visible =
-        QRectF(toWindow(event->rect().topLeft()), toWindow(event->rect().bottomRight() + QPoint(1, 1)))
-            .intersected(QRectF(QPointF(0, 0), QSizeF(guides_.window)));
+    // Only what the scroll area shows: a repaint asks for the whole (huge) canvas.
+    QRect exposed = event->rect();
+    if (area_) exposed &= QRect(mapFrom(area_->viewport(), QPoint(0, 0)), area_->viewport()->size());
+    const QRectF visible = QRectF(toWindow(exposed.topLeft()), toWindow(exposed.bottomRight() + QPoint(1, 1)))
+                               .intersected(QRectF(QPointF(0, 0), QSizeF(guides_.window)));
     painter.save();
     painter.translate(origin_);
     painter.scale(zoom_, zoom_);
@@ -268,11 +270,18 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
-    painter.setPen(QPen(QColor(0x80, 0x80, 0x80, 110), 1));
+    // One-pixel rectangles: filling is much cheaper than stroking lines.
+    const QColor colour(0x80, 0x80, 0x80, 110);
     const int x0 = int(std::floor(visible.left())), x1 = int(std::ceil(visible.right()));
     const int y0 = int(std::floor(visible.top())), y1 = int(std::ceil(visible.bottom()));
-    for (int x = x0; x <= x1; ++x) painter.drawLine(toWidget(QPointF(x, y0)), toWidget(QPointF(x, y1)));
-    for (int y = y0; y <= y1; ++y) painter.drawLine(toWidget(QPointF(x0, y)), toWidget(QPointF(x1, y)));
+    const QPoint topLeft = toWidget(QPointF(x0, y0)).toPoint(),
+                 bottomRight = toWidget(QPointF(x1, y1)).toPoint();
+    for (int x = x0; x <= x1; ++x)
+        painter.fillRect(
+            QRect(int(toWidget(QPointF(x, 0)).x()), topLeft.y(), 1, bottomRight.y() - topLeft.y()), colour);
+    for (int y = y0; y <= y1; ++y)
+        painter.fillRect(
+            QRect(topLeft.x(), int(toWidget(QPointF(0, y)).y()), bottomRight.x() - topLeft.x(), 1), colour);
 }
 
 void RegionCanvas::paintHandles(QPainter& painter) {
