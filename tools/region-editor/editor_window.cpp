@@ -123,10 +123,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     });
     connect(panel_, &WindowPanel::changed, this, &EditorWindow::windowChanged);
     connect(named_, &NamedRegionsPanel::changed, this, [this] {
-        // Named regions are kept beside the history of lines: their edits mark the
-        // document changed but are not undo steps.
-        document_.namedRegions() = named_->regions();
-        namedModified_ = true;
+        // One undo history for lines and named regions; typing in a field is one step.
+        stack_.push(setNamedRegions(document_, named_->regions()), document_);
         updateTitle();
         evaluateNow();
     });
@@ -363,6 +361,7 @@ void EditorWindow::setEvaluationDelay(int milliseconds) { evaluationTimer_->setI
 void EditorWindow::undo() {
     if (!stack_.canUndo()) return;
     stack_.undo(document_);
+    if (!(named_->regions() == document_.namedRegions())) named_->setRegions(document_.namedRegions());
     syncText(-1);
     evaluateNow();
 }
@@ -370,6 +369,7 @@ void EditorWindow::undo() {
 void EditorWindow::redo() {
     if (!stack_.canRedo()) return;
     stack_.redo(document_);
+    if (!(named_->regions() == document_.namedRegions())) named_->setRegions(document_.namedRegions());
     syncText(-1);
     evaluateNow();
 }
@@ -745,7 +745,6 @@ void EditorWindow::newDocument() {
     if (!maybeSave()) return;
     document_ = Document();
     stack_.clear();
-    namedModified_ = false;
     named_->setRegions(document_.namedRegions());
     setCurrentFile(QString());
     syncText(0);
@@ -764,7 +763,6 @@ bool EditorWindow::openFile(const QString& path) {
         // A new file: the document starts empty and Save writes it there.
         document_ = Document();
         stack_.clear();
-        namedModified_ = false;
         named_->setRegions(document_.namedRegions());
         setCurrentFile(QFileInfo(path).absoluteFilePath());
         syncText(0);
@@ -782,7 +780,6 @@ bool EditorWindow::openFile(const QString& path) {
         return false;
     }
     stack_.clear();
-    namedModified_ = false;
     named_->setRegions(document_.namedRegions());
     setCurrentFile(QFileInfo(path).absoluteFilePath());
     settings_.addRecentFile(path);
@@ -815,7 +812,6 @@ bool EditorWindow::saveFile(const QString& path) {
     }
     stack_.setClean();
     stack_.closeStep();
-    namedModified_ = false;
     setCurrentFile(QFileInfo(path).absoluteFilePath());
     settings_.addRecentFile(path);
     updateRecentMenu();
@@ -823,7 +819,7 @@ bool EditorWindow::saveFile(const QString& path) {
     return true;
 }
 
-bool EditorWindow::modified() const { return stack_.modified() || namedModified_; }
+bool EditorWindow::modified() const { return stack_.modified(); }
 
 void EditorWindow::setCurrentFile(const QString& path) {
     currentFile_ = path;

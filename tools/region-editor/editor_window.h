@@ -128,7 +128,6 @@ private:
     EditorSettings settings_;
     QString currentFile_;
     int shownLine_ = -2; // the line whose shape the canvas shows
-    bool namedModified_ = false;
 
     DescriptionEdit* edit_;
     RegionCanvas* canvas_;

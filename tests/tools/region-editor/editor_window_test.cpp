@@ -356,3 +356,22 @@ TEST_F(EditorWindowTest, AnExternalRegionIsPlacedFromTheDocumentsNamedRegions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, NamedRegionEditsAreUndoStepsInTheSameHistory) {
+    QPushButton* add = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add")) add = button;
+    ASSERT_NE(add, nullptr);
+    type(window.editor(), QStringLiteral("R0,0,5,5"));
+    add->click();
+    ASSERT_EQ(window.document().namedRegions().items.size(), 1u);
+    window.undo();
+    EXPECT_TRUE(window.document().namedRegions().items.empty());
+    EXPECT_EQ(window.document().lines(), lines({"R0,0,5,5"}));
+    window.redo();
+    EXPECT_EQ(window.document().namedRegions().items.size(), 1u);
+}
+
+} // namespace
