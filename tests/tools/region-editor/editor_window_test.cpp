@@ -1,0 +1,377 @@
+// The region editor's main window with its real widgets: text and canvas in step, mouse
+// work as line edits in one undo history, errors, the user-visible choices about Qt's
+// behaviour (completion, markup, remembered folder, palette), unsaved changes, Try it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "description_edit.h"
+#include "editor_settings.h"
+#include "editor_window.h"
+#include "file_dialog_driver.h"
+#include "region_canvas.h"
+#include "try_it_form.h"
+#include "user/window.h"
+#include "window_panel.h"
+
+namespace {
+
+std::vector<std::string> lines(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
+
+// Types text into the text pane as key events at the end of the current line.
+void type(DescriptionEdit* edit, const QString& text) {
+    edit->moveCursor(QTextCursor::EndOfLine);
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c == '\n' ? Qt::Key_Return : 0, Qt::NoModifier,
+                        c == '\n' ? QString() : QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+void setText(EditorWindow& window, const QString& text) {
+    window.editor()->selectAll();
+    window.editor()->insertPlainText(text);
+    window.evaluateNow();
+}
+
+QVector<QRect> rects(HRGN region) {
+    QVector<QRect> out;
+    for (const RECT& r : GetRegionRects(region))
+        out << QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return out;
+}
+
+// Closes the next message box with button, recording its text.
+void whenMessageBoxOpens(QMessageBox::StandardButton button, QString* text) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        if (text) *text = box->text();
+        box->button(button)->click();
+    });
+    timer->start();
+}
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(1100, 700);
+        window.show();
+    }
+    void TearDown() override {
+        // Nothing to save: the tests end without a prompt.
+        window.saveFile(dir.filePath(QStringLiteral("teardown.rgn")));
+    }
+    QTemporaryDir dir;
+    EditorWindow window;
+};
+
+TEST_F(EditorWindowTest, TypingUpdatesTheDocumentAndTheCanvasAfterEvaluation) {
+    type(window.editor(), QStringLiteral("R10,10,50,40"));
+    EXPECT_EQ(window.document().lines(), lines({"R10,10,50,40"}));
+    window.evaluateNow();
+    EXPECT_EQ(rects(window.evaluation().region()), QVector<QRect>{QRect(10, 10, 40, 30)});
+    EXPECT_FALSE(window.evaluation().stale());
+}
+
+TEST_F(EditorWindowTest, AFailingLineShowsTheExactMessageBesideItAndKeepsTheLastRegionDimmed) {
+    setText(window, QStringLiteral("R0,0,20,20"));
+    type(window.editor(), QStringLiteral("\nE1,2,3"));
+    window.evaluateNow();
+    ASSERT_TRUE(window.evaluation().error().has_value());
+    const QString message = QString::fromStdString(window.evaluation().error()->message);
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" in line 2"))) << message.toStdString();
+    EXPECT_EQ(window.editor()->errorLine(), 2);
+    EXPECT_EQ(window.statusText(), message);
+    EXPECT_TRUE(window.evaluation().stale());
+    EXPECT_EQ(rects(window.evaluation().region()), QVector<QRect>{QRect(0, 0, 20, 20)});
+}
+
+TEST_F(EditorWindowTest, ShapesDrawnWithTheMouseAndTypingShareOneUndoHistory) {
+    type(window.editor(), QStringLiteral("R0,0,10,10"));
+    emit window.canvas()->boxDrawn(CanvasTool::Ellipse, QRect(20, 30, 100, 50));
+    EXPECT_EQ(window.document().lines(), lines({"R0,0,10,10", "E20,30,120,80"}));
+    EXPECT_EQ(window.editor()->lines(), QStringList({"R0,0,10,10", "E20,30,120,80"}));
+    window.undo();
+    EXPECT_EQ(window.editor()->lines(), QStringList({"R0,0,10,10"}));
+    window.undo();
+    EXPECT_EQ(window.editor()->lines(), QStringList({""}));
+    window.redo();
+    window.redo();
+    EXPECT_EQ(window.editor()->lines(), QStringList({"R0,0,10,10", "E20,30,120,80"}));
+    // Ctrl+Z in the text pane goes to the same history.
+    QKeyEvent undoKey(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(window.editor(), &undoKey);
+    EXPECT_EQ(window.editor()->lines(), QStringList({"R0,0,10,10"}));
+}
+
+TEST_F(EditorWindowTest, SelectingALineHighlightsItsShapeAndClickingAShapeSelectsItsLine) {
+    setText(window, QStringLiteral("R0,0,100,100\nE50,50,150,110"));
+    window.editor()->selectLine(0);
+    OwnedRegion first(window.evaluation().lineRegion(0));
+    const CanvasHandles& handles = window.canvas()->handles();
+    EXPECT_EQ(handles.kind, CanvasHandles::Box);
+    EXPECT_EQ(handles.points.value(2), QPoint(100, 100));
+    emit window.canvas()->clickedAt(QPoint(120, 90)); // inside the ellipse only
+    EXPECT_EQ(window.editor()->textCursor().blockNumber(), 1);
+    emit window.canvas()->clickedAt(QPoint(10, 10)); // inside the rectangle only
+    EXPECT_EQ(window.editor()->textCursor().blockNumber(), 0);
+}
+
+TEST_F(EditorWindowTest, DraggingAHandleRewritesTheNumbersInPlaceKeepingAnchorsAsOneUndoStep) {
+    setText(window, QStringLiteral("r10,10 ,W-10,100"));
+    window.editor()->selectLine(0);
+    // Bottom-right handle: through a few moves, then released.
+    emit window.canvas()->handleDragged(2, QPoint(2, 2), false);
+    emit window.canvas()->handleDragged(2, QPoint(5, 7), false);
+    EXPECT_EQ(window.document().lines(), lines({"r10,10 ,W-10,100"})) << "a drag changes the text on release";
+    emit window.canvas()->handleDragged(2, QPoint(5, 7), true);
+    EXPECT_EQ(window.document().lines(), lines({"r10,10 ,W-5,107"}));
+    window.undo();
+    EXPECT_EQ(window.document().lines(), lines({"r10,10 ,W-10,100"}));
+}
+
+TEST_F(EditorWindowTest, ExpressionLinesAreSelectableButTheirHandlesAreReadOnlyWithAHint) {
+    setText(window, QStringLiteral("E0,0,W/2+C,50"));
+    window.editor()->selectLine(0);
+    EXPECT_EQ(window.canvas()->handles().kind, CanvasHandles::Box);
+    EXPECT_FALSE(window.canvas()->handles().editable);
+    emit window.canvas()->readOnlyTouched();
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("cannot rewrite")))
+        << window.statusText().toStdString();
+}
+
+TEST_F(EditorWindowTest, XorOnASelectedShapeGoesBeforeItsLineAndWrapMakesOneBlock) {
+    setText(window, QStringLiteral("U0,0,100,50,10,10\nE20,10,80,40"));
+    window.editor()->selectLine(1);
+    window.setOperationOfSelectedShape(LineCommand::Xor);
+    EXPECT_EQ(window.document().lines(), lines({"U0,0,100,50,10,10", "X", "E20,10,80,40"}));
+    window.editor()->selectLine(2);
+    window.setOperationOfSelectedShape(LineCommand::Diff); // replaces the operation
+    EXPECT_EQ(window.document().lines(), lines({"U0,0,100,50,10,10", "D", "E20,10,80,40"}));
+    QTextCursor c(window.editor()->document()->findBlockByNumber(1));
+    c.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    window.editor()->setTextCursor(c);
+    window.wrapSelectionInBlock();
+    EXPECT_EQ(window.document().lines(), lines({"U0,0,100,50,10,10", "{", "D", "E20,10,80,40", "}"}));
+    window.undo();
+    EXPECT_EQ(window.document().lines(), lines({"U0,0,100,50,10,10", "D", "E20,10,80,40"}));
+}
+
+TEST_F(EditorWindowTest, AnchoringTheRightEdgeWritesWMinusNAndTheShapeFollowsTheWindow) {
+    setText(window, QStringLiteral("R10,10,300,100"));
+    window.editor()->selectLine(0);
+    window.action(QStringLiteral("anchorRight"))->trigger();
+    EXPECT_EQ(window.document().lines(), lines({"R10,10,W-60,100"}));
+    EXPECT_TRUE(window.action(QStringLiteral("anchorRight"))->isChecked());
+    EXPECT_TRUE(window.canvas()->handles().rightAnchored.value(2));
+    EXPECT_FALSE(window.canvas()->handles().rightAnchored.value(0));
+    WindowSettings s = window.windowPanel()->settings();
+    s.width = 460;
+    window.windowPanel()->setSettings(s);
+    EXPECT_EQ(rects(window.evaluation().region()), QVector<QRect>{QRect(10, 10, 390, 90)});
+}
+
+// Qt completes what the user types in editable combo boxes and line edits; nothing in
+// the editor should guess the user's text.
+TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        EXPECT_FALSE(combo->isEditable()) << combo->objectName().toStdString();
+    }
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+        EXPECT_EQ(edit->completer(), nullptr) << edit->objectName().toStdString();
+}
+
+// Messages carry the user's own text (an external region's name); a label that read
+// it as markup would hide or restyle it.
+TEST_F(EditorWindowTest, MessagesShowMarkupCharactersLiterally) {
+    setText(window, QStringLiteral("R0,0,10,10\nR1,2,<b>3"));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(status->text(), QString::fromStdString(window.evaluation().error()->message));
+    for (QLabel* label : window.findChildren<QLabel*>())
+        EXPECT_NE(label->textFormat(), Qt::RichText) << label->objectName().toStdString();
+}
+
+TEST_F(EditorWindowTest, FileDialogsOpenInTheFolderOfTheLastFileSaved) {
+    QDir(dir.path()).mkpath(QStringLiteral("work"));
+    setText(window, QStringLiteral("R0,0,10,10"));
+    ASSERT_TRUE(window.saveFile(dir.filePath(QStringLiteral("work/one.rgn"))));
+    QString shown;
+    WhenFileDialogOpens([&shown](QFileDialog& dialog) {
+        shown = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    window.action(QStringLiteral("fileOpen"))->trigger();
+    EXPECT_EQ(shown, QDir(dir.filePath(QStringLiteral("work"))).absolutePath());
+    EXPECT_EQ(EditorSettings().recentFiles().value(0), dir.filePath(QStringLiteral("work/one.rgn")));
+}
+
+TEST_F(EditorWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+    type(window.editor(), QStringLiteral("R0,0,1,1"));
+    QString asked;
+    whenMessageBoxOpens(QMessageBox::Cancel, &asked);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(asked.contains(QStringLiteral("unsaved changes"))) << asked.toStdString();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(EditorWindowTest, SaveWritesCrLfAndOpenReadsItBack) {
+    setText(window, QStringLiteral("U0,0,W,H,5,5\nX\nE1,1,9,9"));
+    const QString path = dir.filePath(QStringLiteral("round.rgn"));
+    ASSERT_TRUE(window.saveFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("U0,0,W,H,5,5\r\nX\r\nE1,1,9,9\r\n"));
+    setText(window, QStringLiteral("R0,0,1,1"));
+    window.saveFile(dir.filePath(QStringLiteral("other.rgn")));
+    ASSERT_TRUE(window.openFile(path));
+    EXPECT_EQ(window.editor()->lines(), QStringList({"U0,0,W,H,5,5", "X", "E1,1,9,9"}));
+}
+
+// The canvas draws the window and the region in fixed colours, so a dark theme changes
+// only the surround: the region stays as readable against the window as in a light one.
+TEST_F(EditorWindowTest, CanvasColoursDoNotDependOnTheTheme) {
+    setText(window, QStringLiteral("R0,0,50,119"));
+    window.canvas()->setZoom(1);
+    auto pixels = [&] {
+        const QImage image = window.canvas()->grab().toImage();
+        const QPointF inside = window.canvas()->toWidget(QPointF(10.5, 60.5));
+        const QPointF outside = window.canvas()->toWidget(QPointF(200.5, 60.5));
+        return std::make_pair(image.pixelColor(inside.toPoint()), image.pixelColor(outside.toPoint()));
+    };
+    const auto light = pixels();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Dark, QColor(0x10, 0x10, 0x10));
+    window.setPalette(dark);
+    const auto darkPixels = pixels();
+    EXPECT_EQ(light, darkPixels);
+    // Contrast between region and window: the lightness differs by more than half the range.
+    EXPECT_GT(qAbs(light.first.lightness() - light.second.lightness()), 100);
+    window.setPalette(QPalette());
+}
+
+TEST_F(EditorWindowTest, TryItIsAFormWhoseOutlineFollowsEditsAndItsOwnSize) {
+    setText(window, QStringLiteral("R0,0,W-10,H"));
+    window.tryIt();
+    TTryItForm* form = window.tryItForm();
+    ASSERT_NE(form, nullptr);
+    auto outline = [&] {
+        OwnedRegion shape(CreateRectRgn(0, 0, 0, 0));
+        GetWindowRgn(form->Handle(), shape.Get());
+        return rects(shape.Get());
+    };
+    EXPECT_EQ(outline(), QVector<QRect>{QRect(0, 0, 350, 119)});
+    form->SetBounds(form->Left(), form->Top(), 300, 150);
+    EXPECT_EQ(outline(), QVector<QRect>{QRect(0, 0, 290, 150)});
+    setText(window, QStringLiteral("E0,0,W,H"));
+    OwnedRegion expected(window.evaluation().lineRegion(0));
+    // The editor's window is 360 x 119, the form 300 x 150: the form translates at its size.
+    EXPECT_NE(outline(), rects(expected.Get()));
+    EXPECT_EQ(form->FormRegion()->Region(), "E0,0,W,H");
+    form->SetVisible(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, CtrlWheelZoomsInStepsKeepingThePixelUnderThePointer) {
+    setText(window, QStringLiteral("U0,0,W,H,5,5"));
+    RegionCanvas* canvas = window.canvas();
+    canvas->setZoom(1);
+    auto* viewport = canvas->parentWidget();
+    const QPoint atCorner = canvas->mapTo(viewport, canvas->toWidget(QPointF(2.25, 2.25)).toPoint());
+    std::vector<double> zooms;
+    for (int i = 0; i < 9; ++i) {
+        const QPointF local = canvas->mapFrom(viewport, atCorner);
+        QWheelEvent wheel(local, canvas->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        zooms.push_back(canvas->zoom());
+        const QPointF under = canvas->toWindow(canvas->mapFrom(viewport, atCorner));
+        EXPECT_EQ(QPoint(int(under.x()), int(under.y())), QPoint(2, 2)) << "at zoom " << canvas->zoom();
+    }
+    EXPECT_EQ(zooms, (std::vector<double>{2, 3, 4, 6, 8, 12, 16, 24, 32}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, APolygonBecomesAnLOrWLineByItsFillMode) {
+    auto* fillMode = window.findChild<QComboBox*>(QStringLiteral("fillMode"));
+    ASSERT_NE(fillMode, nullptr);
+    fillMode->setCurrentIndex(1); // WINDING
+    emit window.canvas()->polygonDrawn(QPolygon({QPoint(10, 10), QPoint(60, 10), QPoint(35, 50)}));
+    EXPECT_EQ(window.document().lines(), lines({"W10,10,60,10,35,50"}));
+    fillMode->setCurrentIndex(0); // ALTERNATE
+    emit window.canvas()->polygonDrawn(QPolygon({QPoint(1, 1), QPoint(5, 1), QPoint(3, 4)}));
+    EXPECT_EQ(window.document().lines(), lines({"W10,10,60,10,35,50", "L1,1,5,1,3,4"}));
+}
+
+TEST_F(EditorWindowTest, AnExternalRegionIsPlacedFromTheDocumentsNamedRegions) {
+    QPushButton* add = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add")) add = button;
+    ASSERT_NE(add, nullptr);
+    add->click(); // a named region "Region1" with the description E0,0,40,40
+    ASSERT_EQ(window.document().namedRegions().items.size(), 1u);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->accept(); // the first name, left and top alignment
+    });
+    timer->start();
+    emit window.canvas()->externalPlaced(QPoint(50, 40));
+    EXPECT_EQ(window.document().lines(), lines({"TLT50,40,Region1"}));
+    OwnedRegion expected(CreateEllipticRgn(50, 40, 90, 80));
+    EXPECT_EQ(rects(window.evaluation().region()), rects(expected.Get()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, NamedRegionEditsAreUndoStepsInTheSameHistory) {
+    QPushButton* add = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add")) add = button;
+    ASSERT_NE(add, nullptr);
+    type(window.editor(), QStringLiteral("R0,0,5,5"));
+    add->click();
+    ASSERT_EQ(window.document().namedRegions().items.size(), 1u);
+    window.undo();
+    EXPECT_TRUE(window.document().namedRegions().items.empty());
+    EXPECT_EQ(window.document().lines(), lines({"R0,0,5,5"}));
+    window.redo();
+    EXPECT_EQ(window.document().namedRegions().items.size(), 1u);
+}
+
+} // namespace

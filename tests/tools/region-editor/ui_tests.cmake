@@ -1,0 +1,14 @@
+# The region editor's widgets, headless (offscreen), driven through their real signals,
+# key events and dialogs.
+add_executable(region_editor_ui_tests
+  ${CMAKE_CURRENT_LIST_DIR}/editor_ui_environment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_window_test.cpp
+)
+target_link_libraries(region_editor_ui_tests PRIVATE region_editor_ui vextal_test_support GTest::gtest_main)
+gtest_discover_tests(region_editor_ui_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+
+# The install rules: executable, .desktop entry, icon.
+add_test(NAME region_editor.install
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}/tools/region-editor
+          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/region-editor-install -P ${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)

@@ -1,0 +1,54 @@
+#include "editor_settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+QSettings settings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vextal"),
+                     QStringLiteral("vextal-region-editor"));
+}
+} // namespace
+
+QStringList EditorSettings::recentFiles() const {
+    return settings().value(QStringLiteral("recentFiles")).toStringList();
+}
+
+void EditorSettings::addRecentFile(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList files = recentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kMaxRecent) files.removeLast();
+    settings().setValue(QStringLiteral("recentFiles"), files);
+    setLastFolderFromFile(absolute);
+}
+
+void EditorSettings::removeRecentFile(const QString& path) {
+    QStringList files = recentFiles();
+    files.removeAll(QFileInfo(path).absoluteFilePath());
+    settings().setValue(QStringLiteral("recentFiles"), files);
+}
+
+QString EditorSettings::lastFolder() const {
+    const QString folder = settings().value(QStringLiteral("lastFolder")).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return QDir::currentPath();
+}
+
+void EditorSettings::setLastFolderFromFile(const QString& path) {
+    settings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
+}
+
+QByteArray EditorSettings::windowState() const {
+    return settings().value(QStringLiteral("windowState")).toByteArray();
+}
+QByteArray EditorSettings::windowGeometry() const {
+    return settings().value(QStringLiteral("windowGeometry")).toByteArray();
+}
+
+void EditorSettings::setWindowState(const QByteArray& geometry, const QByteArray& state) {
+    QSettings s = settings();
+    s.setValue(QStringLiteral("windowGeometry"), geometry);
+    s.setValue(QStringLiteral("windowState"), state);
+}

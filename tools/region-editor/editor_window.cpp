@@ -1,0 +1,923 @@
+#include "editor_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <stdexcept>
+
+#include "description_edit.h"
+#include "help_window.h"
+#include "named_regions_panel.h"
+#include "region_mask.h"
+#include "try_it_form.h"
+#include "vcl/application.h"
+#include "window_panel.h"
+
+namespace {
+
+QVector<QRect> toRects(const std::vector<RECT>& rects) {
+    QVector<QRect> out;
+    out.reserve(qsizetype(rects.size()));
+    for (const RECT& r : rects) out.push_back(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    return out;
+}
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kFileFilter = "Region descriptions (*.rgn *.txt);;All files (*)";
+
+} // namespace
+
+EditorWindow::EditorWindow(QWidget* parent)
+    : QMainWindow(parent), edit_(new DescriptionEdit), canvas_(new RegionCanvas),
+      canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel),
+      statusText_(new QLabel), positionText_(new QLabel), zoomText_(new QLabel),
+      evaluationTimer_(new QTimer(this)) {
+    edit_->setObjectName(QStringLiteral("description"));
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    auto* splitter = new QSplitter;
+    splitter->addWidget(edit_);
+    splitter->addWidget(canvasArea_);
+    canvas_->attachTo(canvasArea_);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 5);
+    splitter->setSizes({360, 740});
+    edit_->setMinimumWidth(220);
+    setCentralWidget(splitter);
+    auto* dock = new QDockWidget(tr("Window"));
+    dock->setObjectName(QStringLiteral("windowDock"));
+    dock->setWidget(panel_);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    auto* namedDock = new QDockWidget(tr("Named Regions"));
+    namedDock->setObjectName(QStringLiteral("namedRegionsDock"));
+    namedDock->setWidget(named_);
+    namedDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, namedDock);
+    tabifyDockWidget(dock, namedDock);
+    dock->raise();
+    // Status texts are plain: a message may hold any character of the description.
+    for (QLabel* label : {statusText_, positionText_, zoomText_}) label->setTextFormat(Qt::PlainText);
+    statusText_->setObjectName(QStringLiteral("statusText"));
+    statusBar()->addWidget(statusText_, 1);
+    statusBar()->addPermanentWidget(positionText_);
+    statusBar()->addPermanentWidget(zoomText_);
+
+    evaluationTimer_->setSingleShot(true);
+    evaluationTimer_->setInterval(120);
+    connect(evaluationTimer_, &QTimer::timeout, this, &EditorWindow::evaluateNow);
+
+    connect(edit_, &DescriptionEdit::userEdited, this, &EditorWindow::textEdited);
+    connect(edit_, &DescriptionEdit::undoRequested, this, &EditorWindow::undo);
+    connect(edit_, &DescriptionEdit::redoRequested, this, &EditorWindow::redo);
+    connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (selectedLine() != shownLine_) {
+            stack_.closeStep();
+            showSelection();
+        }
+    });
+    connect(canvas_, &RegionCanvas::clickedAt, this, &EditorWindow::canvasClicked);
+    connect(canvas_, &RegionCanvas::boxDrawn, this, &EditorWindow::boxDrawn);
+    connect(canvas_, &RegionCanvas::polygonDrawn, this, &EditorWindow::polygonDrawn);
+    connect(canvas_, &RegionCanvas::externalPlaced, this, &EditorWindow::externalPlaced);
+    connect(canvas_, &RegionCanvas::handleDragged, this, &EditorWindow::handleDragged);
+    connect(canvas_, &RegionCanvas::readOnlyTouched, this, [this] {
+        showStatus(tr("Line %1 holds an expression the editor cannot rewrite; change it in the text.")
+                       .arg(selectedLine() + 1));
+    });
+    connect(canvas_, &RegionCanvas::contextMenuRequested, this, [this](QPoint globalPos) {
+        QMenu menu;
+        for (const char* name : {"anchorLeft", "anchorRight", "anchorTop", "anchorBottom"})
+            menu.addAction(action(QString::fromLatin1(name)));
+        menu.addSeparator();
+        for (const char* name :
+             {"operationOr", "operationAnd", "operationXor", "operationDiff", "wrapInBlock"})
+            menu.addAction(action(QString::fromLatin1(name)));
+        menu.exec(globalPos);
+    });
+    connect(canvas_, &RegionCanvas::hovered, this, [this](QPoint p) {
+        positionText_->setText(p.x() < 0 ? QString() : QStringLiteral("%1, %2").arg(p.x()).arg(p.y()));
+    });
+    connect(canvas_, &RegionCanvas::zoomChanged, this, [this](double zoom, bool fit) {
+        const QString percent = QStringLiteral("%1 %").arg(qRound(zoom * 100));
+        zoomText_->setText(fit ? tr("Fit (%1)").arg(percent) : percent);
+    });
+    connect(panel_, &WindowPanel::changed, this, &EditorWindow::windowChanged);
+    connect(named_, &NamedRegionsPanel::changed, this, [this] {
+        // One undo history for lines and named regions; typing in a field is one step.
+        stack_.push(setNamedRegions(document_, named_->regions()), document_);
+        updateTitle();
+        evaluateNow();
+    });
+
+    // Errors of the "Try it" form (a description that fails at a new size) go to the
+    // status bar: the editor already shows what is wrong, a box would only interrupt.
+    Application().OnException = [this](TComponent*, const std::exception& error) {
+        showStatus(tr("Try it: %1").arg(QString::fromUtf8(error.what())));
+    };
+
+    createActions();
+    createToolBars();
+    WindowSettings initial;
+    initial.captionHeight = window_.captionHeight;
+    initial.smallCaptionHeight = window_.smallCaptionHeight;
+    panel_->setSettings(initial);
+    if (!settings_.windowGeometry().isEmpty())
+        restoreGeometry(settings_.windowGeometry());
+    else
+        resize(1180, 720);
+    syncText(0);
+    stack_.setClean();
+    evaluateNow();
+    updateTitle();
+    canvas_->setFocus();
+}
+
+EditorWindow::~EditorWindow() {
+    Application().OnException = nullptr;
+    if (tryIt_) tryIt_->Free();
+}
+
+QAction* EditorWindow::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
+
+QString EditorWindow::statusText() const { return statusText_->text(); }
+
+void EditorWindow::createActions() {
+    auto make = [this](const QString& name, const QString& text, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(make("fileNew", tr("&New"), QKeySequence::New, [this] { newDocument(); }));
+    file->addAction(make("fileOpen", tr("&Open..."), QKeySequence::Open, [this] { open(); }));
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
+    file->addAction(make("fileSave", tr("&Save"), QKeySequence::Save, [this] { save(); }));
+    file->addAction(make("fileSaveAs", tr("Save &As..."), QKeySequence::SaveAs, [this] { saveAs(); }));
+    file->addSeparator();
+    file->addAction(
+        make("exportPng", tr("&Export PNG..."), QKeySequence(tr("Ctrl+E")), [this] { exportPngAs(); }));
+    file->addSeparator();
+    file->addAction(make("quit", tr("&Quit"), QKeySequence::Quit, [this] { close(); }));
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(make("undo", tr("&Undo"), QKeySequence::Undo, [this] { undo(); }));
+    edit->addAction(make("redo", tr("&Redo"), QKeySequence::Redo, [this] { redo(); }));
+    edit->addSeparator();
+    edit->addAction(make("cut", tr("Cu&t"), QKeySequence::Cut, [this] { edit_->cut(); }));
+    edit->addAction(make("copy", tr("&Copy"), QKeySequence::Copy, [this] { edit_->copy(); }));
+    edit->addAction(make("paste", tr("&Paste"), QKeySequence::Paste, [this] { edit_->paste(); }));
+    edit->addAction(
+        make("selectAll", tr("Select &All"), QKeySequence::SelectAll, [this] { edit_->selectAll(); }));
+    edit->addSeparator();
+    edit->addAction(
+        make("copyAsText", tr("Copy as &Text"), QKeySequence(tr("Ctrl+Shift+C")), [this] { copyAsText(); }));
+    edit->addAction(make("copyAsFormProperty", tr("Copy as &Form Property"), QKeySequence(tr("Ctrl+Alt+C")),
+                         [this] { copyAsFormProperty(); }));
+    // The Cut/Copy/Paste shortcuts belong to the text pane when it has the focus.
+    for (const char* name : {"cut", "copy", "paste", "selectAll"})
+        action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetShortcut);
+
+    QMenu* shape = menuBar()->addMenu(tr("&Shape"));
+    tools_ = new QActionGroup(this);
+    const struct {
+        const char* name;
+        const char* text;
+        CanvasTool tool;
+        const char* key;
+    } tools[] = {
+        {"toolSelect", "&Select", CanvasTool::Select, "Alt+1"},
+        {"toolRectangle", "&Rectangle", CanvasTool::Rectangle, "Alt+2"},
+        {"toolEllipse", "&Ellipse", CanvasTool::Ellipse, "Alt+3"},
+        {"toolRoundRectangle", "Rounded Rectan&gle", CanvasTool::RoundRectangle, "Alt+4"},
+        {"toolPolygon", "&Polygon", CanvasTool::Polygon, "Alt+5"},
+        {"toolExternal", "E&xternal Region", CanvasTool::External, "Alt+6"},
+    };
+    for (const auto& t : tools) {
+        QAction* a = make(QString::fromLatin1(t.name), tr(t.text), QKeySequence(QString::fromLatin1(t.key)),
+                          [this, tool = t.tool] { canvas_->setTool(tool); });
+        a->setCheckable(true);
+        a->setChecked(t.tool == CanvasTool::Select);
+        tools_->addAction(a);
+        shape->addAction(a);
+    }
+    shape->addSeparator();
+    // Which window edge each coordinate of the selected shape is measured from.
+    const struct {
+        const char* name;
+        const char* text;
+        AnchorSide side;
+        const char* key;
+    } anchors[] = {
+        {"anchorLeft", "&Left Edge Follows Width (W-n)", AnchorSide::Left, "Ctrl+Alt+Left"},
+        {"anchorRight", "Right Edge Follows &Width (W-n)", AnchorSide::Right, "Ctrl+Alt+Right"},
+        {"anchorTop", "&Top Edge Follows Height (H-n)", AnchorSide::Top, "Ctrl+Alt+Up"},
+        {"anchorBottom", "Bottom Edge Follows &Height (H-n)", AnchorSide::Bottom, "Ctrl+Alt+Down"},
+    };
+    for (const auto& a : anchors) {
+        QAction* act =
+            make(QString::fromLatin1(a.name), tr(a.text), QKeySequence(QString::fromLatin1(a.key)),
+                 [this, side = a.side](bool on) { anchorSelected(side, on ? Anchor::End : Anchor::Start); });
+        act->setCheckable(true);
+        shape->addAction(act);
+    }
+
+    QMenu* structure = menuBar()->addMenu(tr("S&tructure"));
+    structure->addAction(make("operationOr", tr("&OR"), QKeySequence(tr("Ctrl+Shift+O")),
+                              [this] { setOperationOfSelectedShape(LineCommand::Or); }));
+    structure->addAction(make("operationAnd", tr("&AND"), QKeySequence(tr("Ctrl+Shift+A")),
+                              [this] { setOperationOfSelectedShape(LineCommand::And); }));
+    structure->addAction(make("operationXor", tr("&XOR"), QKeySequence(tr("Ctrl+Shift+X")),
+                              [this] { setOperationOfSelectedShape(LineCommand::Xor); }));
+    structure->addAction(make("operationDiff", tr("&DIFF"), QKeySequence(tr("Ctrl+Shift+D")),
+                              [this] { setOperationOfSelectedShape(LineCommand::Diff); }));
+    structure->addSeparator();
+    structure->addAction(make("insertBlock", tr("Insert &Block"), QKeySequence(tr("Ctrl+Shift+B")),
+                              [this] { insertBlock(); }));
+    structure->addAction(make("wrapInBlock", tr("&Wrap Selected Lines in Block"), QKeySequence(tr("Ctrl+B")),
+                              [this] { wrapSelectionInBlock(); }));
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(make("zoomIn", tr("Zoom &In"), QKeySequence::ZoomIn, [this] { canvas_->zoomIn(); }));
+    action("zoomIn")->setShortcuts({QKeySequence::ZoomIn, QKeySequence(tr("Ctrl+="))});
+    view->addAction(make("zoomOut", tr("Zoom &Out"), QKeySequence::ZoomOut, [this] { canvas_->zoomOut(); }));
+    view->addAction(
+        make("zoomFit", tr("&Fit"), QKeySequence(tr("Ctrl+0")), [this] { canvas_->zoomToFit(); }));
+    view->addAction(make("zoomActual", tr("&Actual Size (100 %)"), QKeySequence(tr("Ctrl+1")),
+                         [this] { canvas_->setZoom(1); }));
+    view->addAction(make("zoomPixels", tr("&Pixels (800 %)"), QKeySequence(tr("Ctrl+8")),
+                         [this] { canvas_->setZoom(8); }));
+
+    QMenu* run = menuBar()->addMenu(tr("&Window"));
+    run->addAction(
+        make("tryIt", tr("&Try It on a Real Window"), QKeySequence(tr("F5")), [this] { tryIt(); }));
+    QAction* drag = make("clientDrag", tr("&Client Drag in Try It"), QKeySequence(), [this](bool on) {
+        if (tryIt_) tryIt_->SetClientDrag(on);
+    });
+    drag->setCheckable(true);
+    drag->setChecked(true);
+    run->addAction(drag);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(make("help", tr("Region &Language"), QKeySequence::HelpContents, [this] { showHelp(); }));
+
+    updateRecentMenu();
+}
+
+void EditorWindow::createToolBars() {
+    QToolBar* bar = addToolBar(tr("Tools"));
+    bar->setObjectName(QStringLiteral("toolsBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QAction* a : tools_->actions()) bar->addAction(a);
+    bar->addSeparator();
+    cornerWidth_ = new QSpinBox;
+    cornerHeight_ = new QSpinBox;
+    for (QSpinBox* s : {cornerWidth_, cornerHeight_}) {
+        s->setRange(0, 4096);
+        s->setValue(20);
+    }
+    cornerWidth_->setToolTip(tr("Corner width of a new rounded rectangle"));
+    cornerHeight_->setToolTip(tr("Corner height of a new rounded rectangle"));
+    bar->addWidget(new QLabel(tr(" Corner ")));
+    bar->addWidget(cornerWidth_);
+    bar->addWidget(new QLabel(QStringLiteral(" \u00d7 ")));
+    bar->addWidget(cornerHeight_);
+    fillMode_ = new QComboBox;
+    fillMode_->setObjectName(QStringLiteral("fillMode"));
+    fillMode_->addItems({tr("ALTERNATE (L)"), tr("WINDING (W)")});
+    fillMode_->setToolTip(tr("Fill mode of a new polygon"));
+    bar->addWidget(new QLabel(tr(" Polygon ")));
+    bar->addWidget(fillMode_);
+
+    addToolBarBreak();
+    QToolBar* structure = addToolBar(tr("Structure"));
+    structure->setObjectName(QStringLiteral("structureBar"));
+    for (const char* name :
+         {"operationOr", "operationAnd", "operationXor", "operationDiff", "insertBlock", "wrapInBlock"})
+        structure->addAction(action(QString::fromLatin1(name)));
+    structure->addSeparator();
+    structure->addAction(action(QStringLiteral("tryIt")));
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->toolTip().isEmpty()) a->setToolTip(a->text().remove(QLatin1Char('&')));
+}
+
+// Document changes -----------------------------------------------------------------
+
+void EditorWindow::push(EditCommand command, int selectLine) {
+    stack_.closeStep();
+    stack_.push(std::move(command), document_);
+    stack_.closeStep();
+    syncText(selectLine);
+    evaluateNow();
+}
+
+void EditorWindow::textEdited() {
+    std::vector<std::string> lines;
+    for (const QString& line : edit_->lines()) lines.push_back(line.toStdString());
+    if (lines == document_.lines()) return;
+    stack_.push(textEdit(document_, lines), document_);
+    const std::vector<int> depths = document_.blockDepths();
+    edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
+    updateTitle();
+    scheduleEvaluation();
+}
+
+void EditorWindow::syncText(int selectLine) {
+    QStringList lines;
+    for (const std::string& line : document_.lines()) lines << fromStd(line);
+    const int first = edit_->setLines(lines);
+    const int target = selectLine >= 0 ? selectLine : first;
+    if (target >= 0) edit_->selectLine(qMin(target, int(document_.lineCount()) - 1));
+    const std::vector<int> depths = document_.blockDepths();
+    edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
+    updateTitle();
+}
+
+void EditorWindow::scheduleEvaluation() { evaluationTimer_->start(); }
+
+void EditorWindow::setEvaluationDelay(int milliseconds) { evaluationTimer_->setInterval(milliseconds); }
+
+void EditorWindow::undo() {
+    if (!stack_.canUndo()) return;
+    stack_.undo(document_);
+    if (!(named_->regions() == document_.namedRegions())) named_->setRegions(document_.namedRegions());
+    syncText(-1);
+    evaluateNow();
+}
+
+void EditorWindow::redo() {
+    if (!stack_.canRedo()) return;
+    stack_.redo(document_);
+    if (!(named_->regions() == document_.namedRegions())) named_->setRegions(document_.namedRegions());
+    syncText(-1);
+    evaluateNow();
+}
+
+void EditorWindow::windowChanged() {
+    const WindowSettings s = panel_->settings();
+    window_.width = s.width;
+    window_.height = s.height;
+    window_.borderStyle =
+        borderStyleFromName(s.borderStyle.toStdString()).value_or(WindowBorderStyle::Single);
+    window_.captionHeight = s.captionHeight;
+    window_.smallCaptionHeight = s.smallCaptionHeight;
+    const RECT client = window_.clientRect(), caption = window_.captionRect();
+    panel_->showClient(client.left, client.top, client.right - client.left, client.bottom - client.top);
+    CanvasGuides guides;
+    guides.window = QSize(window_.width, window_.height);
+    guides.frameInner =
+        QRect(QPoint(window_.frameX(), window_.frameY()),
+              QPoint(window_.width - window_.frameX() - 1, window_.height - window_.frameY() - 1));
+    guides.caption =
+        QRect(caption.left, caption.top, caption.right - caption.left, caption.bottom - caption.top);
+    guides.client = QRect(client.left, client.top, client.right - client.left, client.bottom - client.top);
+    canvas_->setGuides(guides);
+    evaluateNow();
+}
+
+std::filesystem::path EditorWindow::baseFolder() const {
+    if (currentFile_.isEmpty()) return std::filesystem::current_path();
+    return std::filesystem::path(QFileInfo(currentFile_).absolutePath().toStdString());
+}
+
+// Evaluation -------------------------------------------------------------------------
+
+void EditorWindow::evaluateNow() {
+    evaluationTimer_->stop();
+    evaluation_.evaluate(document_, window_, baseFolder());
+    showEvaluation();
+    updateTryIt();
+}
+
+void EditorWindow::showEvaluation() {
+    canvas_->setRegion(toRects(evaluation_.boxes()), evaluation_.stale());
+    if (const auto& error = evaluation_.error()) {
+        edit_->setError(int(error->line), fromStd(error->message));
+        showStatus(fromStd(error->message));
+    } else {
+        edit_->setError(0, QString());
+        QStringList notes;
+        for (const std::string& m : evaluation_.messages()) notes << fromStd(m);
+        if (notes.isEmpty() && !evaluation_.region())
+            notes << tr("No region: a form keeps its rectangular outline. Draw a shape or type a command.");
+        showStatus(notes.join(QStringLiteral("; ")));
+    }
+    shownLine_ = -2;
+    showSelection();
+}
+
+int EditorWindow::selectedLine() const { return edit_->textCursor().blockNumber(); }
+
+void EditorWindow::showSelection() {
+    const int line = selectedLine();
+    shownLine_ = line;
+    CanvasHandles handles;
+    QVector<QRect> highlight;
+    if (line >= 0 && size_t(line) < document_.lineCount()) {
+        OwnedRegion own(evaluation_.lineRegion(size_t(line)));
+        highlight = toRects(GetRegionRects(own.Get()));
+        const DescriptionLine parsed = document_.parsedLine(size_t(line));
+        const auto values = parsed.fieldValues(window_);
+        const auto& fields = parsed.fields();
+        bool known = parsed.isShape() && !fields.empty();
+        for (const auto& v : values) known = known && v.has_value();
+        if (known) {
+            handles.editable = parsed.editable();
+            auto addPoint = [&](size_t fx, size_t fy) {
+                handles.points << QPoint(*values[fx], *values[fy]);
+                handles.rightAnchored << (fields[fx].editable && fields[fx].anchor == Anchor::End);
+                handles.bottomAnchored << (fields[fy].editable && fields[fy].anchor == Anchor::End);
+            };
+            switch (parsed.command()) {
+            case LineCommand::Rectangle:
+            case LineCommand::Ellipse:
+            case LineCommand::RoundRect:
+                handles.kind = CanvasHandles::Box;
+                addPoint(0, 1);
+                addPoint(2, 1);
+                addPoint(2, 3);
+                addPoint(0, 3);
+                break;
+            case LineCommand::Polygon:
+            case LineCommand::WindingPolygon:
+                handles.kind = CanvasHandles::Points;
+                for (size_t i = 0; i + 1 < fields.size(); i += 2) addPoint(i, i + 1);
+                break;
+            case LineCommand::External:
+                handles.kind = CanvasHandles::Points;
+                addPoint(0, 1);
+                break;
+            default: break;
+            }
+            if (!handles.editable && evaluation_.error().value_or(EvaluationError{}).line == 0)
+                showStatus(
+                    tr("Line %1 holds an expression the editor cannot rewrite: its handles are read-only.")
+                        .arg(line + 1));
+        }
+    }
+    canvas_->setHighlight(highlight);
+    canvas_->setHandles(handles);
+    updateActions();
+}
+
+// Canvas input -------------------------------------------------------------------------
+
+void EditorWindow::canvasClicked(QPoint point) {
+    if (const auto line = evaluation_.lineAt(point.x(), point.y())) edit_->selectLine(int(*line));
+}
+
+void EditorWindow::insertShapeLine(const std::string& text, const QString& label) {
+    const int line = qMax(0, selectedLine());
+    const std::string& current = document_.line(size_t(line));
+    if (current.find_first_not_of(" \t") == std::string::npos)
+        push(replaceLine(document_, size_t(line), text, label.toStdString()), line);
+    else
+        push(insertLine(document_, size_t(line) + 1, text, label.toStdString()), line + 1);
+    // Back to selecting, so the new shape's handles answer the mouse at once.
+    action(QStringLiteral("toolSelect"))->trigger();
+}
+
+void EditorWindow::boxDrawn(CanvasTool tool, QRect box) {
+    std::vector<int32_t> values = {box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+    LineCommand command = LineCommand::Rectangle;
+    if (tool == CanvasTool::Ellipse) command = LineCommand::Ellipse;
+    if (tool == CanvasTool::RoundRectangle) {
+        command = LineCommand::RoundRect;
+        values.push_back(cornerWidth_->value());
+        values.push_back(cornerHeight_->value());
+    }
+    insertShapeLine(shapeLineText(command, values, window_), tr("Add shape"));
+}
+
+void EditorWindow::polygonDrawn(const QPolygon& points) {
+    std::vector<int32_t> values;
+    for (const QPoint& p : points) {
+        values.push_back(p.x());
+        values.push_back(p.y());
+    }
+    const LineCommand command =
+        fillMode_->currentIndex() == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon;
+    insertShapeLine(shapeLineText(command, values, window_), tr("Add polygon"));
+}
+
+void EditorWindow::externalPlaced(QPoint point) {
+    const auto& items = document_.namedRegions().items;
+    if (items.empty()) {
+        showStatus(tr("The document has no named regions yet: add one in the Named Regions panel."));
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("External Region"));
+    auto* name = new QComboBox;
+    for (const NamedRegion& r : items) name->addItem(fromStd(r.name));
+    auto* horizontal = new QComboBox;
+    horizontal->addItems({tr("L  left edge at x"), tr("C  centre at x"), tr("R  right edge at x")});
+    auto* vertical = new QComboBox;
+    vertical->addItems({tr("T  top edge at y"), tr("C  centre at y"), tr("B  bottom edge at y")});
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(tr("Named region"), name);
+    form->addRow(tr("Horizontal alignment"), horizontal);
+    form->addRow(tr("Vertical alignment"), vertical);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const char h = "LCR"[horizontal->currentIndex()];
+    const char v = "TCB"[vertical->currentIndex()];
+    insertShapeLine(externalLineText(h, v, point.x(), point.y(), name->currentText().toStdString()),
+                    tr("Add external region"));
+}
+
+std::optional<EditCommand> EditorWindow::dragCommand(int handle, QPoint delta) const {
+    const int line = selectedLine();
+    if (line < 0) return std::nullopt;
+    try {
+        if (handle == -1) return moveShape(document_, size_t(line), delta.x(), delta.y(), window_);
+        const DescriptionLine parsed = document_.parsedLine(size_t(line));
+        const auto values = parsed.fieldValues(window_);
+        auto value = [&](size_t i) { return values.at(i).value(); };
+        switch (parsed.command()) {
+        case LineCommand::Rectangle:
+        case LineCommand::Ellipse:
+        case LineCommand::RoundRect: {
+            RECT box{value(0), value(1), value(2), value(3)};
+            if (handle == 0 || handle == 3) box.left += delta.x();
+            if (handle == 1 || handle == 2) box.right += delta.x();
+            if (handle == 0 || handle == 1) box.top += delta.y();
+            if (handle == 2 || handle == 3) box.bottom += delta.y();
+            return resizeShape(document_, size_t(line), box, window_);
+        }
+        case LineCommand::Polygon:
+        case LineCommand::WindingPolygon: {
+            const POINT p{value(2 * size_t(handle)) + delta.x(), value(2 * size_t(handle) + 1) + delta.y()};
+            return movePolygonPoint(document_, size_t(line), size_t(handle), p, window_);
+        }
+        default: return moveShape(document_, size_t(line), delta.x(), delta.y(), window_);
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void EditorWindow::handleDragged(int handle, QPoint delta, bool finished) {
+    const std::optional<EditCommand> command = dragCommand(handle, delta);
+    if (!finished) {
+        // While the button is down only a copy changes: one drag is one undo step.
+        if (!command) return;
+        Document preview = document_;
+        command->apply(preview);
+        evaluation_.evaluate(preview, window_, baseFolder());
+        canvas_->setRegion(toRects(evaluation_.boxes()), evaluation_.stale());
+        OwnedRegion own(evaluation_.lineRegion(size_t(selectedLine())));
+        canvas_->setHighlight(toRects(GetRegionRects(own.Get())));
+        CanvasHandles handles = canvas_->handles();
+        const DescriptionLine moved = preview.parsedLine(size_t(selectedLine()));
+        const auto values = moved.fieldValues(window_);
+        auto v = [&](size_t i) { return values.at(i).value_or(0); };
+        if (handles.kind == CanvasHandles::Box && values.size() >= 4)
+            handles.points = {QPoint(v(0), v(1)), QPoint(v(2), v(1)), QPoint(v(2), v(3)), QPoint(v(0), v(3))};
+        else
+            for (qsizetype i = 0; i < handles.points.size() && size_t(2 * i + 1) < values.size(); ++i)
+                handles.points[i] = QPoint(v(size_t(2 * i)), v(size_t(2 * i + 1)));
+        canvas_->setHandles(handles);
+        return;
+    }
+    if (command && delta != QPoint() && command->newLines() != command->oldLines())
+        push(*command, selectedLine());
+    else
+        evaluateNow();
+}
+
+std::vector<size_t> EditorWindow::anchorFields(const DescriptionLine& line, AnchorSide side) {
+    std::vector<size_t> fields;
+    const bool box = line.command() == LineCommand::Rectangle || line.command() == LineCommand::Ellipse ||
+                     line.command() == LineCommand::RoundRect;
+    const FieldAxis axis =
+        side == AnchorSide::Left || side == AnchorSide::Right ? FieldAxis::X : FieldAxis::Y;
+    for (size_t i = 0; i < line.fields().size(); ++i) {
+        if (line.fields()[i].axis != axis) continue;
+        // A box has one field per side; the points of a polygon or an external region
+        // follow the far edge all together (its Left and Top entries stand for them too).
+        if (box && i != (side == AnchorSide::Left    ? 0u
+                         : side == AnchorSide::Top   ? 1u
+                         : side == AnchorSide::Right ? 2u
+                                                     : 3u))
+            continue;
+        fields.push_back(i);
+    }
+    return fields;
+}
+
+void EditorWindow::anchorSelected(AnchorSide side, Anchor anchor) {
+    const int line = selectedLine();
+    if (line < 0) return;
+    const DescriptionLine parsed = document_.parsedLine(size_t(line));
+    if (!parsed.isShape() || !parsed.editable()) {
+        showStatus(tr("Select a shape line whose coordinates are numbers to anchor it."));
+        updateActions();
+        return;
+    }
+    std::string text = parsed.text();
+    for (size_t i : anchorFields(parsed, side))
+        if (DescriptionLine(text).fields()[i].anchor != anchor)
+            text = DescriptionLine(text).withAnchor(i, anchor, window_);
+    if (text != parsed.text()) push(replaceLine(document_, size_t(line), text, "Anchor"), line);
+}
+
+// Structure ----------------------------------------------------------------------------
+
+void EditorWindow::insertCommandLine(LineCommand command) {
+    insertShapeLine(commandLineText(command), tr("Insert operation"));
+}
+
+void EditorWindow::setOperationOfSelectedShape(LineCommand operation) {
+    const int line = qMax(0, selectedLine());
+    if (!document_.parsedLine(size_t(line)).isShape()) return insertCommandLine(operation);
+    const std::string text = commandLineText(operation);
+    if (line > 0 && document_.parsedLine(size_t(line) - 1).isOperation())
+        push(replaceLine(document_, size_t(line) - 1, text, "Set operation"), line);
+    else
+        push(insertLine(document_, size_t(line), text, "Set operation"), line + 1);
+}
+
+void EditorWindow::insertBlock() {
+    const int line = qMax(0, selectedLine());
+    std::vector<std::string> lines = document_.lines();
+    const bool empty = lines[size_t(line)].find_first_not_of(" \t") == std::string::npos;
+    const size_t at = empty ? size_t(line) : size_t(line) + 1;
+    if (empty) lines.erase(lines.begin() + std::ptrdiff_t(at));
+    lines.insert(lines.begin() + std::ptrdiff_t(at), {"{", "", "}"});
+    push(textEdit(document_, lines, 0), int(at) + 1);
+}
+
+void EditorWindow::wrapSelectionInBlock() {
+    const int first = edit_->firstSelectedLine(), last = edit_->lastSelectedLine();
+    push(wrapInBlock(document_, size_t(first), size_t(last)), first);
+}
+
+// Files --------------------------------------------------------------------------------
+
+void EditorWindow::updateTitle() {
+    setWindowTitle((currentFile_.isEmpty() ? tr("Untitled") : QFileInfo(currentFile_).fileName()) +
+                   QStringLiteral("[*]"));
+    setWindowModified(modified());
+    updateActions();
+}
+
+void EditorWindow::updateActions() {
+    const int line = selectedLine();
+    const bool shapeLine = line >= 0 && size_t(line) < document_.lineCount();
+    const DescriptionLine parsed =
+        shapeLine ? document_.parsedLine(size_t(line)) : DescriptionLine(std::string());
+    const struct {
+        const char* name;
+        AnchorSide side;
+    } anchors[] = {{"anchorLeft", AnchorSide::Left},
+                   {"anchorRight", AnchorSide::Right},
+                   {"anchorTop", AnchorSide::Top},
+                   {"anchorBottom", AnchorSide::Bottom}};
+    for (const auto& a : anchors) {
+        QAction* act = action(QString::fromLatin1(a.name));
+        if (!act) continue;
+        const std::vector<size_t> fields =
+            parsed.editable() ? anchorFields(parsed, a.side) : std::vector<size_t>{};
+        bool far = !fields.empty();
+        for (size_t i : fields) far = far && parsed.fields()[i].anchor == Anchor::End;
+        act->setEnabled(!fields.empty());
+        act->setChecked(far);
+    }
+    if (QAction* a = action(QStringLiteral("undo"))) {
+        a->setEnabled(stack_.canUndo());
+        a->setText(stack_.canUndo() ? tr("&Undo %1").arg(fromStd(stack_.undoLabel())) : tr("&Undo"));
+    }
+    if (QAction* a = action(QStringLiteral("redo"))) {
+        a->setEnabled(stack_.canRedo());
+        a->setText(stack_.canRedo() ? tr("&Redo %1").arg(fromStd(stack_.redoLabel())) : tr("&Redo"));
+    }
+}
+
+void EditorWindow::updateRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = settings_.recentFiles();
+    for (const QString& file : files) {
+        QAction* a = recentMenu_->addAction(file);
+        connect(a, &QAction::triggered, this, [this, file] {
+            if (maybeSave()) openFile(file);
+        });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+bool EditorWindow::maybeSave() {
+    if (!modified()) return true;
+    const auto answer = QMessageBox::warning(
+        this, tr("Unsaved Changes"),
+        tr("The description %1 has unsaved changes. Save them?")
+            .arg(currentFile_.isEmpty() ? tr("Untitled") : QFileInfo(currentFile_).fileName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return save();
+    return answer == QMessageBox::Discard;
+}
+
+void EditorWindow::newDocument() {
+    if (!maybeSave()) return;
+    document_ = Document();
+    stack_.clear();
+    named_->setRegions(document_.namedRegions());
+    setCurrentFile(QString());
+    syncText(0);
+    evaluateNow();
+}
+
+void EditorWindow::open() {
+    if (!maybeSave()) return;
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open Description"), settings_.lastFolder(), tr(kFileFilter));
+    if (!path.isEmpty()) openFile(path);
+}
+
+bool EditorWindow::openFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        // A new file: the document starts empty and Save writes it there.
+        document_ = Document();
+        stack_.clear();
+        named_->setRegions(document_.namedRegions());
+        setCurrentFile(QFileInfo(path).absoluteFilePath());
+        syncText(0);
+        evaluateNow();
+        showStatus(tr("New file %1").arg(path));
+        return true;
+    }
+    try {
+        document_ = Document::load(std::filesystem::path(path.toStdString()));
+    } catch (const std::exception& e) {
+        QMessageBox box(QMessageBox::Warning, tr("Open Description"), QString::fromUtf8(e.what()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return false;
+    }
+    stack_.clear();
+    named_->setRegions(document_.namedRegions());
+    setCurrentFile(QFileInfo(path).absoluteFilePath());
+    settings_.addRecentFile(path);
+    updateRecentMenu();
+    syncText(0);
+    evaluateNow();
+    return true;
+}
+
+bool EditorWindow::save() { return currentFile_.isEmpty() ? saveAs() : saveFile(currentFile_); }
+
+bool EditorWindow::saveAs() {
+    QFileDialog dialog(this, tr("Save Description As"), settings_.lastFolder(), tr(kFileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("rgn"));
+    if (!currentFile_.isEmpty()) dialog.selectFile(currentFile_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    return saveFile(dialog.selectedFiles().constFirst());
+}
+
+bool EditorWindow::saveFile(const QString& path) {
+    try {
+        document_.save(std::filesystem::path(path.toStdString()));
+    } catch (const std::exception& e) {
+        QMessageBox box(QMessageBox::Warning, tr("Save Description"), QString::fromUtf8(e.what()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return false;
+    }
+    stack_.setClean();
+    stack_.closeStep();
+    setCurrentFile(QFileInfo(path).absoluteFilePath());
+    settings_.addRecentFile(path);
+    updateRecentMenu();
+    showStatus(tr("Saved %1").arg(path));
+    return true;
+}
+
+bool EditorWindow::modified() const { return stack_.modified(); }
+
+void EditorWindow::setCurrentFile(const QString& path) {
+    currentFile_ = path;
+    named_->setPictureFolder(path.isEmpty() ? settings_.lastFolder() : QFileInfo(path).absolutePath());
+    updateTitle();
+}
+
+void EditorWindow::exportPngAs() {
+    QFileDialog dialog(this, tr("Export PNG"), settings_.lastFolder(), tr("PNG pictures (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (!currentFile_.isEmpty())
+        dialog.selectFile(QFileInfo(currentFile_).completeBaseName() + QStringLiteral(".png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (exportPng(path)) settings_.setLastFolderFromFile(path);
+}
+
+bool EditorWindow::exportPng(const QString& path) {
+    if (evaluation_.stale()) {
+        showStatus(tr("Not exported: the description has an error (%1).")
+                       .arg(fromStd(evaluation_.error()->message)));
+        return false;
+    }
+    try {
+        exportRegionMask(evaluation_.region(), window_.width, window_.height,
+                         std::filesystem::path(path.toStdString()));
+    } catch (const std::exception& e) {
+        showStatus(QString::fromUtf8(e.what()));
+        return false;
+    }
+    showStatus(tr("Exported %1 (%2 \u00d7 %3)").arg(path).arg(window_.width).arg(window_.height));
+    return true;
+}
+
+void EditorWindow::copyAsText() {
+    QApplication::clipboard()->setText(fromStd(document_.copyAsText()));
+    showStatus(tr("Copied the description as text."));
+}
+
+void EditorWindow::copyAsFormProperty() {
+    QApplication::clipboard()->setText(fromStd(document_.copyAsFormProperty()));
+    showStatus(tr("Copied the Region property for a form file."));
+}
+
+void EditorWindow::showHelp() {
+    const QString path = HelpWindow::referencePath();
+    if (path.isEmpty()) {
+        showStatus(tr("The language reference (region-language.md) is not installed."));
+        return;
+    }
+    auto* help = findChild<HelpWindow*>();
+    if (!help) help = new HelpWindow(path, this);
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+void EditorWindow::showStatus(const QString& text) { statusText_->setText(text); }
+
+// Try it ---------------------------------------------------------------------------------
+
+void EditorWindow::tryIt() {
+    if (!tryIt_) {
+        tryIt_ = Create<TTryItForm>(&Application());
+        // A sizeable frame, so the user can drag its edges; the sizeable tool window keeps
+        // its small caption.
+        tryIt_->SetBorderStyle(window_.borderStyle == WindowBorderStyle::SizeToolWin ? bsSizeToolWin
+                                                                                     : bsSizeable);
+        const QPoint at = geometry().topLeft() + QPoint(40, 80);
+        tryIt_->SetBounds(at.x(), at.y(), window_.width, window_.height);
+        tryIt_->SetClientDrag(action(QStringLiteral("clientDrag"))->isChecked());
+        tryIt_->OnResized = [this](int width, int height) {
+            showStatus(tr("Try it: %1 \u00d7 %2").arg(width).arg(height));
+        };
+    }
+    tryIt_->SetCaption("Try it - " + (currentFile_.isEmpty()
+                                          ? std::string("Untitled")
+                                          : QFileInfo(currentFile_).fileName().toStdString()));
+    updateTryIt();
+    tryIt_->Show();
+}
+
+void EditorWindow::updateTryIt() {
+    if (!tryIt_ || evaluation_.stale()) return;
+    try {
+        tryIt_->SetDescription(document_.description(), document_.namedRegions(), baseFolder());
+    } catch (const std::exception& e) {
+        showStatus(tr("Try it: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    settings_.setWindowState(saveGeometry(), saveState());
+    if (tryIt_) tryIt_->SetVisible(false);
+    event->accept();
+}

@@ -1,0 +1,460 @@
+#include "region_canvas.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+
+const double kZoomSteps[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+
+// The document's fixed colours (see the header).
+const QColor kWindowOutside(0xf2, 0xf4, 0xf7); // window pixels the region leaves out
+const QColor kHatch(0xc8, 0xc8, 0xc8);
+const QColor kRegion(0x2f, 0x6f, 0xc8);
+const QColor kRegionStale(0x9a, 0xa4, 0xb0);
+const QColor kHighlight(0xff, 0x98, 0x00, 40);
+const QColor kHighlightOutline(0xff, 0x80, 0x00);
+const QColor kFrameGuide(0x30, 0x30, 0x30, 200);
+const QColor kCaptionGuide(0xff, 0xff, 0xff, 60);
+const QColor kClientGuide(0x00, 0xa0, 0x50, 230);
+const QColor kHandle(0xff, 0xff, 0xff);
+const QColor kHandleBorder(0x10, 0x10, 0x10);
+const QColor kAnchorFar(0xe0, 0x20, 0x70); // handles and lines of W-n / H-n coordinates
+const QColor kReadOnly(0x90, 0x90, 0x90);
+const QColor kRubber(0xe0, 0x20, 0x70);
+constexpr int kHandleSize = 9;
+
+} // namespace
+
+RegionCanvas::RegionCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    guides_.window = QSize(360, 119);
+}
+
+void RegionCanvas::attachTo(QScrollArea* area) {
+    area_ = area;
+    area->setWidget(this);
+    area->setWidgetResizable(false);
+    area->setAlignment(Qt::AlignCenter);
+    area->viewport()->installEventFilter(this);
+    viewport_ = area->viewport()->size();
+    updateSize();
+}
+
+bool RegionCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) {
+        viewport_ = area_->viewport()->size();
+        if (fit_)
+            zoomToFit();
+        else
+            updateSize();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize RegionCanvas::sizeHint() const {
+    return QSize(int(std::ceil(guides_.window.width() * zoom_)) + 2 * margin_,
+                 int(std::ceil(guides_.window.height() * zoom_)) + 2 * margin_);
+}
+
+void RegionCanvas::updateSize() {
+    const QSizeF scaled(guides_.window.width() * zoom_, guides_.window.height() * zoom_);
+    QSize size;
+    if (fit_ || !area_) {
+        // At least the viewport, so the surround is one colour and the window sits centred.
+        size = sizeHint().expandedTo(area_ ? viewport_ : QSize());
+        origin_ = QPointF(qMax(double(margin_), (size.width() - scaled.width()) / 2),
+                          qMax(double(margin_), (size.height() - scaled.height()) / 2));
+    } else {
+        // Half a viewport of surround on every side: any pixel can be scrolled under any
+        // point of the view, so zooming around the pointer keeps the pixel under it.
+        // From the view's size without scroll bars: their coming and going must not move
+        // the window under the pointer.
+        const QSize pad = (area_->maximumViewportSize() / 2).expandedTo(QSize(margin_, margin_));
+        size = QSize(int(std::ceil(scaled.width())) + 2 * pad.width(),
+                     int(std::ceil(scaled.height())) + 2 * pad.height());
+        origin_ = QPointF(pad.width(), pad.height());
+    }
+    origin_ = QPointF(std::floor(origin_.x()), std::floor(origin_.y()));
+    resize(size);
+    update();
+}
+
+void RegionCanvas::setGuides(const CanvasGuides& guides) {
+    const bool resized = guides.window != guides_.window;
+    guides_ = guides;
+    if (resized && fit_)
+        zoomToFit();
+    else if (resized)
+        updateSize();
+    else
+        update();
+}
+
+void RegionCanvas::setRegion(const QVector<QRect>& boxes, bool stale) {
+    boxes_ = boxes;
+    stale_ = stale;
+    update();
+}
+
+void RegionCanvas::setHighlight(const QVector<QRect>& boxes) {
+    highlight_ = boxes;
+    update();
+}
+
+void RegionCanvas::setHandles(const CanvasHandles& handles) {
+    handles_ = handles;
+    update();
+}
+
+void RegionCanvas::setTool(CanvasTool tool) {
+    tool_ = tool;
+    polygon_.clear();
+    dragging_ = false;
+    setCursor(tool == CanvasTool::Select ? Qt::ArrowCursor : Qt::CrossCursor);
+    update();
+}
+
+void RegionCanvas::setZoom(double zoom) {
+    zoom = qBound(0.01, zoom, kMaxZoom);
+    fit_ = false;
+    if (zoom == zoom_) {
+        emit zoomChanged(zoom_, fit_);
+        return;
+    }
+    // Keep the window point under the middle of the view where it was.
+    QPointF centre;
+    if (area_) centre = toWindow(mapFrom(area_->viewport(), area_->viewport()->rect().center()));
+    zoom_ = zoom;
+    updateSize();
+    if (area_) {
+        const QPointF w = toWidget(centre);
+        area_->horizontalScrollBar()->setValue(int(w.x() - viewport_.width() / 2.0));
+        area_->verticalScrollBar()->setValue(int(w.y() - viewport_.height() / 2.0));
+    }
+    emit zoomChanged(zoom_, fit_);
+}
+
+void RegionCanvas::zoomIn() {
+    for (double step : kZoomSteps)
+        if (step > zoom_ + 1e-9) return setZoom(step);
+}
+
+void RegionCanvas::zoomOut() {
+    double previous = 0;
+    for (double step : kZoomSteps) {
+        if (step >= zoom_ - 1e-9) break;
+        previous = step;
+    }
+    // Below 100 %, out goes to fit.
+    if (previous == 0)
+        zoomToFit();
+    else
+        setZoom(previous);
+}
+
+void RegionCanvas::zoomToFit() {
+    fit_ = true;
+    const QSize w = guides_.window.expandedTo(QSize(1, 1));
+    const double zx = double(viewport_.width() - 2 * margin_) / w.width();
+    const double zy = double(viewport_.height() - 2 * margin_) / w.height();
+    double z = qMin(zx, zy);
+    // Whole steps above 100 % keep every pixel the same size.
+    if (z >= 1) z = std::floor(qMin(z, kMaxZoom));
+    zoom_ = qMax(z, 0.01);
+    updateSize();
+    emit zoomChanged(zoom_, fit_);
+}
+
+QPointF RegionCanvas::toWindow(QPointF p) const {
+    return QPointF((p.x() - origin_.x()) / zoom_, (p.y() - origin_.y()) / zoom_);
+}
+
+QPointF RegionCanvas::toWidget(QPointF p) const {
+    return QPointF(origin_.x() + p.x() * zoom_, origin_.y() + p.y() * zoom_);
+}
+
+QPoint RegionCanvas::snap(QPointF widgetPoint) const {
+    const QPointF w = toWindow(widgetPoint);
+    return QPoint(int(std::lround(w.x())), int(std::lround(w.y())));
+}
+
+void RegionCanvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Mid));
+    // Only what the scroll area shows: a repaint asks for the whole (huge) canvas.
+    QRect exposed = event->rect();
+    if (area_) exposed &= QRect(mapFrom(area_->viewport(), QPoint(0, 0)), area_->viewport()->size());
+    const QRectF visible = QRectF(toWindow(exposed.topLeft()), toWindow(exposed.bottomRight() + QPoint(1, 1)))
+                               .intersected(QRectF(QPointF(0, 0), QSizeF(guides_.window)));
+    painter.save();
+    painter.translate(origin_);
+    painter.scale(zoom_, zoom_);
+    // The window: pixels the region leaves out are light and hatched.
+    const QRectF window(QPointF(0, 0), QSizeF(guides_.window));
+    painter.fillRect(window, kWindowOutside);
+    if (zoom_ >= 2) {
+        QBrush hatch(kHatch, Qt::BDiagPattern);
+        hatch.setTransform(QTransform::fromScale(1 / zoom_, 1 / zoom_));
+        painter.fillRect(window, hatch);
+    }
+    // The region: only boxes that meet the exposed area are drawn.
+    const QColor fill = stale_ ? kRegionStale : kRegion;
+    for (const QRect& box : boxes_) {
+        if (box.bottom() + 1 < visible.top() || box.top() > visible.bottom()) continue;
+        if (box.right() + 1 < visible.left() || box.left() > visible.right()) continue;
+        painter.fillRect(box, fill);
+    }
+    for (const QRect& box : highlight_) painter.fillRect(box, kHighlight);
+    painter.restore();
+    // The selected shape's outline, so the region under it stays readable.
+    if (!highlight_.isEmpty()) {
+        QRegion shape;
+        for (const QRect& box : highlight_) shape += box;
+        QPainterPath path;
+        path.addRegion(shape);
+        path = QTransform(zoom_, 0, 0, zoom_, origin_.x(), origin_.y()).map(path.simplified());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.strokePath(path, QPen(kHighlightOutline, 2));
+    }
+
+    // Guides, in widget pixels so that lines stay one pixel wide at every zoom.
+    auto widgetRect = [&](const QRect& r) {
+        return QRectF(toWidget(r.topLeft()), toWidget(r.bottomRight() + QPoint(1, 1)));
+    };
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!guides_.caption.isEmpty()) {
+        painter.fillRect(widgetRect(guides_.caption), kCaptionGuide);
+        painter.setPen(QPen(kFrameGuide, 1, Qt::DotLine));
+        painter.drawRect(widgetRect(guides_.caption));
+    }
+    painter.setPen(QPen(kFrameGuide, 1, Qt::DashLine));
+    if (guides_.frameInner != QRect(QPoint(0, 0), guides_.window))
+        painter.drawRect(widgetRect(guides_.frameInner));
+    painter.setPen(QPen(kClientGuide, 1, Qt::DashLine));
+    painter.drawRect(widgetRect(guides_.client));
+    painter.setPen(QPen(kFrameGuide, 1));
+    painter.drawRect(widgetRect(QRect(QPoint(0, 0), guides_.window)).adjusted(-1, -1, 0, 0));
+
+    if (zoom_ >= kGridZoom) paintGrid(painter, visible);
+    paintHandles(painter);
+
+    // The shape being drawn.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(kRubber, 1.5, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    if (dragging_ && dragHandle_ == -2 && tool_ != CanvasTool::Select && tool_ != CanvasTool::Polygon &&
+        tool_ != CanvasTool::External) {
+        const QRectF r = QRectF(toWidget(pressPoint_), toWidget(currentPoint_)).normalized();
+        if (tool_ == CanvasTool::Ellipse)
+            painter.drawEllipse(r);
+        else
+            painter.drawRect(r);
+    }
+    if (!polygon_.isEmpty()) {
+        QPolygonF p;
+        for (const QPoint& q : polygon_) p << toWidget(q);
+        p << toWidget(currentPoint_);
+        painter.drawPolyline(p);
+        for (const QPointF& q : p) painter.drawEllipse(q, 3, 3);
+    }
+}
+
+void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
+    // One-pixel rectangles: filling is much cheaper than stroking lines.
+    const QColor colour(0x80, 0x80, 0x80, 110);
+    const int x0 = int(std::floor(visible.left())), x1 = int(std::ceil(visible.right()));
+    const int y0 = int(std::floor(visible.top())), y1 = int(std::ceil(visible.bottom()));
+    const QPoint topLeft = toWidget(QPointF(x0, y0)).toPoint(),
+                 bottomRight = toWidget(QPointF(x1, y1)).toPoint();
+    for (int x = x0; x <= x1; ++x)
+        painter.fillRect(
+            QRect(int(toWidget(QPointF(x, 0)).x()), topLeft.y(), 1, bottomRight.y() - topLeft.y()), colour);
+    for (int y = y0; y <= y1; ++y)
+        painter.fillRect(
+            QRect(topLeft.x(), int(toWidget(QPointF(0, y)).y()), bottomRight.x() - topLeft.x(), 1), colour);
+}
+
+void RegionCanvas::paintHandles(QPainter& painter) {
+    if (handles_.kind == CanvasHandles::None) return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF window =
+        QRectF(toWidget(QPointF(0, 0)), toWidget(QPointF(guides_.window.width(), guides_.window.height())));
+    for (int i = 0; i < handles_.points.size(); ++i) {
+        const QPointF c = toWidget(handles_.points[i]);
+        const bool right = i < handles_.rightAnchored.size() && handles_.rightAnchored[i];
+        const bool bottom = i < handles_.bottomAnchored.size() && handles_.bottomAnchored[i];
+        // A coordinate anchored to the far edge shows its tie to that edge.
+        painter.setPen(QPen(kAnchorFar, 1, Qt::DashLine));
+        if (right) painter.drawLine(c, QPointF(window.right(), c.y()));
+        if (bottom) painter.drawLine(c, QPointF(c.x(), window.bottom()));
+        const QRectF r(c.x() - kHandleSize / 2.0, c.y() - kHandleSize / 2.0, kHandleSize, kHandleSize);
+        painter.setPen(QPen(handles_.editable ? kHandleBorder : kReadOnly, 1));
+        painter.setBrush(!handles_.editable  ? QColor(0xe0, 0xe0, 0xe0)
+                         : (right || bottom) ? kAnchorFar
+                                             : kHandle);
+        if (handles_.kind == CanvasHandles::Points)
+            painter.drawEllipse(r);
+        else
+            painter.drawRect(r);
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+int RegionCanvas::handleAt(QPointF widgetPoint) const {
+    for (int i = int(handles_.points.size()) - 1; i >= 0; --i) {
+        const QPointF c = toWidget(handles_.points[i]);
+        if (qAbs(c.x() - widgetPoint.x()) <= kHandleSize / 2.0 + 1 &&
+            qAbs(c.y() - widgetPoint.y()) <= kHandleSize / 2.0 + 1)
+            return i;
+    }
+    return -2;
+}
+
+bool RegionCanvas::insideSelection(QPoint windowPoint) const {
+    for (const QRect& box : highlight_)
+        if (box.contains(windowPoint)) return true;
+    return false;
+}
+
+void RegionCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus();
+    const QPoint p = snap(event->position());
+    const QPointF exact = toWindow(event->position());
+    const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
+    pressPoint_ = currentPoint_ = p;
+    switch (tool_) {
+    case CanvasTool::Select: {
+        int handle = handleAt(event->position());
+        if (handle == -2) {
+            if (!insideSelection(pixel)) emit clickedAt(pixel);
+            // The click may have selected a shape; a drag then moves it.
+            if (insideSelection(pixel)) handle = -1;
+        }
+        if (handle != -2 && !handles_.editable) {
+            emit readOnlyTouched();
+            return;
+        }
+        dragging_ = handle != -2;
+        dragHandle_ = handle;
+        break;
+    }
+    case CanvasTool::Polygon:
+        polygon_ << p;
+        update();
+        break;
+    case CanvasTool::External: emit externalPlaced(p); break;
+    default:
+        dragging_ = true;
+        dragHandle_ = -2;
+        break;
+    }
+}
+
+void RegionCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF exact = toWindow(event->position());
+    const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
+    emit hovered(QRect(QPoint(0, 0), guides_.window).contains(pixel) ? pixel : QPoint(-1, -1));
+    const QPoint p = snap(event->position());
+    if (p == currentPoint_) return;
+    currentPoint_ = p;
+    if (dragging_ && dragHandle_ != -2) emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, false);
+    if (dragging_ || !polygon_.isEmpty()) update();
+    if (tool_ == CanvasTool::Select && !dragging_)
+        setCursor(handleAt(event->position()) != -2 ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+void RegionCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    currentPoint_ = snap(event->position());
+    if (dragHandle_ != -2) {
+        emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, true);
+    } else if (tool_ != CanvasTool::Select) {
+        const QRect box = QRect(pressPoint_, currentPoint_).normalized();
+        // QRect(p, q) is inclusive; the shape's edges are the snapped points themselves.
+        const QRect edges(
+            QPoint(qMin(pressPoint_.x(), currentPoint_.x()), qMin(pressPoint_.y(), currentPoint_.y())),
+            QSize(qAbs(currentPoint_.x() - pressPoint_.x()), qAbs(currentPoint_.y() - pressPoint_.y())));
+        Q_UNUSED(box);
+        if (edges.width() > 0 && edges.height() > 0) emit boxDrawn(tool_, edges);
+    }
+    dragHandle_ = -2;
+    update();
+}
+
+void RegionCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (tool_ == CanvasTool::Polygon && event->button() == Qt::LeftButton) {
+        // The double click's first press already added its point.
+        finishPolygon();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void RegionCanvas::finishPolygon() {
+    QPolygon points;
+    for (const QPoint& p : polygon_)
+        if (points.isEmpty() || points.last() != p) points << p;
+    polygon_.clear();
+    update();
+    if (points.size() >= 3) emit polygonDrawn(points);
+}
+
+void RegionCanvas::keyPressEvent(QKeyEvent* event) {
+    if (!polygon_.isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        finishPolygon();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && (!polygon_.isEmpty() || dragging_)) {
+        polygon_.clear();
+        if (dragging_ && dragHandle_ != -2) emit handleDragged(dragHandle_, QPoint(), true);
+        dragging_ = false;
+        dragHandle_ = -2;
+        update();
+        return;
+    }
+    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) return zoomIn();
+    if (event->key() == Qt::Key_Minus) return zoomOut();
+    QWidget::keyPressEvent(event);
+}
+
+void RegionCanvas::wheelEvent(QWheelEvent* event) {
+    // Ctrl + wheel zooms around the pointer; the plain wheel scrolls (the scroll area).
+    if (!(event->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(event);
+    const QPointF before = toWindow(event->position());
+    const QPoint viewportPos = area_ ? mapTo(area_->viewport(), event->position().toPoint()) : QPoint();
+    if (event->angleDelta().y() > 0)
+        zoomIn();
+    else if (event->angleDelta().y() < 0)
+        zoomOut();
+    if (area_) {
+        const QPointF after = toWidget(before);
+        area_->horizontalScrollBar()->setValue(int(after.x() - viewportPos.x()));
+        area_->verticalScrollBar()->setValue(int(after.y() - viewportPos.y()));
+    }
+    event->accept();
+}
+
+void RegionCanvas::leaveEvent(QEvent* event) {
+    emit hovered(QPoint(-1, -1));
+    QWidget::leaveEvent(event);
+}
+
+void RegionCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    const QPointF exact = toWindow(event->pos());
+    const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
+    if (tool_ == CanvasTool::Select && handleAt(event->pos()) == -2 && !insideSelection(pixel))
+        emit clickedAt(pixel);
+    emit contextMenuRequested(event->globalPos());
+}

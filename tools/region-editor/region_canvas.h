@@ -1,0 +1,135 @@
+#pragma once
+// The canvas: the simulated window's frame, caption and client area as guides, the
+// translated region over them (dimmed while it is the last good one of a failing
+// description), the selected line's shape and its handles, at a zoom from "fit" up to
+// 3200 % with a pixel grid from 800 %. It also takes the mouse input that adds shapes
+// and moves handles, and reports it in window coordinates; it never edits text itself.
+//
+// Colours: the window and the region are a document, drawn in fixed colours that read
+// the same in light and dark themes; only the surround follows the palette.
+#include <QPointF>
+#include <QPolygon>
+#include <QRect>
+#include <QVector>
+#include <QWidget>
+
+class QScrollArea;
+
+enum class CanvasTool { Select, Rectangle, Ellipse, RoundRectangle, Polygon, External };
+
+// The simulated window's guides, in window coordinates.
+struct CanvasGuides {
+    QSize window;
+    QRect frameInner; // the window less its border
+    QRect caption;    // empty without a caption
+    QRect client;
+};
+
+// The handles of the selected shape. Box shapes (R, E, U) have two points, the
+// top-left and bottom-right corners; polygons one per point; external regions one.
+struct CanvasHandles {
+    enum Kind { None, Box, Points };
+    Kind kind = None;
+    QVector<QPoint> points;
+    // Per point: x anchored to the right edge (W-n), y to the bottom edge (H-n).
+    QVector<bool> rightAnchored, bottomAnchored;
+    bool editable = false;
+};
+
+class RegionCanvas : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMinZoom = 1.0, kMaxZoom = 32.0, kGridZoom = 8.0;
+
+    explicit RegionCanvas(QWidget* parent = nullptr);
+
+    void setGuides(const CanvasGuides& guides);
+    // The region's boxes (half-open, window coordinates); stale dims them.
+    void setRegion(const QVector<QRect>& boxes, bool stale);
+    void setHighlight(const QVector<QRect>& boxes);
+    void setHandles(const CanvasHandles& handles);
+    const CanvasHandles& handles() const { return handles_; }
+
+    void setTool(CanvasTool tool);
+    CanvasTool tool() const { return tool_; }
+
+    double zoom() const { return zoom_; }
+    bool fitting() const { return fit_; }
+    // Zoom in/out to the next step of 100, 200, 300, 400, 600, 800, 1200, 1600, 2400, 3200 %.
+    void zoomIn();
+    void zoomOut();
+    void setZoom(double zoom);
+    // Scales the window to the visible area (and keeps doing so as the area changes).
+    void zoomToFit();
+
+    // Window coordinates of a widget point (not rounded).
+    QPointF toWindow(QPointF widgetPoint) const;
+    QPointF toWidget(QPointF windowPoint) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void zoomChanged(double zoom, bool fit);
+    // A click with the select tool on a point that no handle takes.
+    void clickedAt(QPoint windowPoint);
+    // A box drawn with the rectangle, ellipse or rounded-rectangle tool (pixel edges).
+    void boxDrawn(CanvasTool tool, QRect box);
+    void polygonDrawn(QPolygon points);
+    void externalPlaced(QPoint point);
+    // A handle (index into handles().points; -1: the whole shape) dragged by delta
+    // window pixels; finished on release.
+    void handleDragged(int handle, QPoint delta, bool finished);
+    // The mouse over the window, in window pixels (or outside: invalid point).
+    void hovered(QPoint windowPixel);
+    // A press on a read-only shape's handle.
+    void readOnlyTouched();
+    // A right click (after selecting the shape under it).
+    void contextMenuRequested(QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // Puts the canvas into area and follows the size of its viewport (fit, centring).
+    void attachTo(QScrollArea* area);
+
+private:
+    QPoint snap(QPointF widgetPoint) const; // nearest pixel edge, window coordinates
+    int handleAt(QPointF widgetPoint) const;
+    bool insideSelection(QPoint windowPoint) const;
+    void updateSize();
+    void finishPolygon();
+    void paintHandles(QPainter& painter);
+    void paintGrid(QPainter& painter, const QRectF& visible);
+
+    CanvasGuides guides_;
+    QVector<QRect> boxes_;
+    QVector<QRect> highlight_;
+    bool stale_ = false;
+    CanvasHandles handles_;
+    CanvasTool tool_ = CanvasTool::Select;
+
+    double zoom_ = 1.0;
+    bool fit_ = true;
+    QScrollArea* area_ = nullptr;
+    QSize viewport_{800, 600};
+    int margin_ = 24;
+    QPointF origin_{24, 24}; // widget position of the window's (0, 0)
+
+    // Mouse state.
+    bool dragging_ = false;
+    int dragHandle_ = -2; // -2: none, -1: body, >= 0 a handle
+    QPoint pressPoint_;   // window coordinates (snapped)
+    QPoint currentPoint_;
+    QPolygon polygon_; // points of the polygon being drawn
+};
