@@ -7,8 +7,8 @@
 #include <cstring>
 #include <exception>
 
+#include "gdi/owned_region.h"
 #include "named_regions.h"
-#include "owned_region.h"
 #include "x_shape_probe.h"
 
 namespace {

@@ -216,9 +216,9 @@ TEST_F(DocumentTest, CopiesAsAFormProperty) {
               "object FormRegion1: TFormRegion\n  Region = 'U0,0,W,H,5,5'\nend\n");
     // What a stored form's parser reads back is the description, byte for byte.
     const FormObject object = ParseFormFile(document.copyAsFormObject("Outline"));
-    EXPECT_EQ(object.name, "Outline");
+    EXPECT_EQ(object.Name, "Outline");
     ASSERT_NE(object.Find("Region"), nullptr);
-    EXPECT_EQ(object.Find("Region")->value.text, document.description());
+    EXPECT_EQ(object.Find("Region")->Value.Text, document.description());
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gdi/owned_region.h"
 #include "model_test_support.h"
-#include "owned_region.h"
 
 namespace {
 

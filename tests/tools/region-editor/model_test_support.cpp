@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 
 void PrintTo(const RECT& r, std::ostream* os) {
     *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QString>
 
+#include "gdi/owned_region.h"
 #include "model_test_support.h"
 #include "named_regions.h"
-#include "owned_region.h"
 #include "vcl/exception.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "description_line.h"
 #include "edit_commands.h"
 #include "evaluation.h"
+#include "gdi/owned_region.h"
 #include "model_test_support.h"
-#include "owned_region.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "editor_context.h"
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "region_language.h"
 #include "simulated_window.h"
 #include "vcl/exception.h"

@@ -168,9 +168,9 @@ void Document::save(const std::filesystem::path& file) const {
 
 std::string Document::copyAsFormObject(const std::string& componentName) const {
     FormObject object;
-    object.name = componentName;
-    object.className = "TFormRegion";
-    object.properties.push_back(FormProperty{"Region", FormValue::String(description())});
+    object.Name = componentName;
+    object.ClassName = "TFormRegion";
+    object.Properties.push_back(FormProperty{"Region", FormValue::String(description())});
     return WriteFormFile(object);
 }
 

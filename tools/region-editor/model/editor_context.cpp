@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 
 EditorContext::EditorContext(const SimulatedWindow& window, const NamedRegions& named,
                              std::filesystem::path baseFolder, size_t visibleNamed)
@@ -15,11 +15,7 @@ bool EditorContext::FindExternalRegion(const std::string& upperName, HRGN& regio
     if (index < 0 || static_cast<size_t>(index) >= visible_) return false;
     std::optional<OwnedRegion>& kept = kept_[static_cast<size_t>(index)];
     if (!kept) kept.emplace(named_.build(static_cast<size_t>(index), window_, baseFolder_, &messages_));
-    OwnedRegion built;
-    if (kept->Get()) {
-        built.Reset(CreateRectRgn(0, 0, 1, 1));
-        CombineRgn(built.Get(), kept->Get(), kept->Get(), RGN_COPY);
-    }
+    OwnedRegion built(CopyRegion(kept->Get()));
     width = named_.items[static_cast<size_t>(index)].width;
     height = named_.items[static_cast<size_t>(index)].height;
     region = built.Release();

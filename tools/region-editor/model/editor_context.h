@@ -12,8 +12,8 @@
 
 #include <optional>
 
+#include "gdi/owned_region.h"
 #include "named_regions.h"
-#include "owned_region.h"
 #include "region_language_context.h"
 #include "simulated_window.h"
 

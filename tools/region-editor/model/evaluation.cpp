@@ -75,13 +75,7 @@ HRGN Evaluation::keptLineRegion(size_t index) const {
     return kept->Get();
 }
 
-HRGN Evaluation::lineRegion(size_t index) const {
-    const HRGN kept = keptLineRegion(index);
-    if (!kept) return nullptr;
-    HRGN copy = CreateRectRgn(0, 0, 1, 1);
-    CombineRgn(copy, kept, kept, RGN_COPY);
-    return copy;
-}
+HRGN Evaluation::lineRegion(size_t index) const { return CopyRegion(keptLineRegion(index)); }
 
 std::optional<size_t> Evaluation::lineAt(int32_t x, int32_t y) const {
     for (size_t i = lineRegions_.size(); i-- > 0;) {

@@ -12,7 +12,7 @@
 
 #include "document.h"
 #include "gdi/gdi.h"
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "simulated_window.h"
 
 struct EvaluationError {

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "editor_context.h"
-#include "owned_region.h"
+#include "gdi/owned_region.h"
 #include "region_language.h"
 #include "simulated_window.h"
 

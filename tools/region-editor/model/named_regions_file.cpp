@@ -1,5 +1,6 @@
 #include "named_regions_file.h"
 
+#include "vcl/component.h"
 #include "vcl/form_file.h"
 #include "vcl/form_file_writer.h"
 
@@ -9,49 +10,41 @@ constexpr const char* kRootName = "NamedRegions";
 constexpr const char* kRootClass = "TNamedRegions";
 constexpr const char* kItemClass = "TNamedRegion";
 
-bool sameText(std::string_view a, std::string_view b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 NamedRegion readItem(const FormObject& object) {
-    if (!sameText(object.className, kItemClass))
-        ThrowFormFileError(std::string("Class ") + object.className + " not found", object.line);
-    if (!object.children.empty())
-        ThrowFormFileError("A named region holds no objects", object.children.front().line);
+    if (!SameText(object.ClassName, kItemClass))
+        ThrowFormFileError(std::string("Class ") + object.ClassName + " not found", object.Line);
+    if (!object.Children.empty())
+        ThrowFormFileError("A named region holds no objects", object.Children.front().Line);
     NamedRegion item;
-    item.name = object.name;
+    item.name = object.Name;
     bool region = false, picture = false;
-    for (const FormProperty& p : object.properties) {
+    for (const FormProperty& p : object.Properties) {
         auto want = [&](FormValue::Kind kind, const char* what) {
-            if (p.value.kind != kind)
-                ThrowFormFileError("Invalid property value: " + p.path + " " + what, p.line);
+            if (p.Value.Type != kind)
+                ThrowFormFileError("Invalid property value: " + p.Path + " " + what, p.Line);
         };
-        if (sameText(p.path, "Region")) {
+        if (SameText(p.Path, "Region")) {
             want(FormValue::Kind::String, "must be a string");
             item.source = NamedRegion::Source::Description;
-            item.description = p.value.text;
+            item.description = p.Value.Text;
             region = true;
-        } else if (sameText(p.path, "Picture")) {
+        } else if (SameText(p.Path, "Picture")) {
             want(FormValue::Kind::String, "must be a string");
             item.source = NamedRegion::Source::Picture;
-            item.picturePath = p.value.text;
+            item.picturePath = p.Value.Text;
             picture = true;
-        } else if (sameText(p.path, "Width")) {
+        } else if (SameText(p.Path, "Width")) {
             want(FormValue::Kind::Integer, "must be an integer");
-            item.width = p.value.integer;
-        } else if (sameText(p.path, "Height")) {
+            item.width = p.Value.Number;
+        } else if (SameText(p.Path, "Height")) {
             want(FormValue::Kind::Integer, "must be an integer");
-            item.height = p.value.integer;
+            item.height = p.Value.Number;
         } else {
-            ThrowFormFileError("Property " + p.path + " does not exist", p.line);
+            ThrowFormFileError("Property " + p.Path + " does not exist", p.Line);
         }
     }
     if (region == picture)
-        ThrowFormFileError("Named region " + item.name + " needs either Region or Picture", object.line);
+        ThrowFormFileError("Named region " + item.name + " needs either Region or Picture", object.Line);
     return item;
 }
 
@@ -74,36 +67,36 @@ std::string writeNamedRegions(const NamedRegions& regions) {
             throw ENamedRegionError("Named region name " + name + " is used twice");
     }
     FormObject root;
-    root.name = kRootName;
-    root.className = kRootClass;
+    root.Name = kRootName;
+    root.ClassName = kRootClass;
     for (const NamedRegion& item : regions.items) {
         FormObject object;
-        object.name = item.name;
-        object.className = kItemClass;
+        object.Name = item.name;
+        object.ClassName = kItemClass;
         if (item.source == NamedRegion::Source::Description)
-            object.properties.push_back(FormProperty{"Region", FormValue::String(item.description)});
+            object.Properties.push_back(FormProperty{"Region", FormValue::String(item.description)});
         else
-            object.properties.push_back(FormProperty{"Picture", FormValue::String(item.picturePath)});
+            object.Properties.push_back(FormProperty{"Picture", FormValue::String(item.picturePath)});
         if (item.width != -1)
-            object.properties.push_back(FormProperty{"Width", FormValue::Integer(item.width)});
+            object.Properties.push_back(FormProperty{"Width", FormValue::Integer(item.width)});
         if (item.height != -1)
-            object.properties.push_back(FormProperty{"Height", FormValue::Integer(item.height)});
-        root.children.push_back(std::move(object));
+            object.Properties.push_back(FormProperty{"Height", FormValue::Integer(item.height)});
+        root.Children.push_back(std::move(object));
     }
     return WriteFormFile(root);
 }
 
 NamedRegions readNamedRegions(std::string_view text) {
     const FormObject root = ParseFormFile(text);
-    if (!sameText(root.className, kRootClass))
-        ThrowFormFileError(std::string("Class ") + root.className + " is not " + kRootClass, root.line);
-    if (!root.properties.empty())
-        ThrowFormFileError("Property " + root.properties.front().path + " does not exist",
-                           root.properties.front().line);
+    if (!SameText(root.ClassName, kRootClass))
+        ThrowFormFileError(std::string("Class ") + root.ClassName + " is not " + kRootClass, root.Line);
+    if (!root.Properties.empty())
+        ThrowFormFileError("Property " + root.Properties.front().Path + " does not exist",
+                           root.Properties.front().Line);
     NamedRegions regions;
-    for (const FormObject& object : root.children) {
-        if (regions.indexOf(object.name) >= 0)
-            ThrowFormFileError("A named region called " + object.name + " already exists", object.line);
+    for (const FormObject& object : root.Children) {
+        if (regions.indexOf(object.Name) >= 0)
+            ThrowFormFileError("A named region called " + object.Name + " already exists", object.Line);
         regions.items.push_back(readItem(object));
     }
     return regions;
