@@ -170,7 +170,7 @@ bool makeEdge(Point p, Point q, Edge& e) {
         Int128{2 * int64_t{p.x} - 1} * dy + Int128{2 * int64_t{e.rowFirst} + 1 - 2 * int64_t{p.y}} * dx;
     e.px = -floorDiv(-num, e.den);
     e.rem = static_cast<int64_t>(Int128{e.px} * e.den - num);
-    e.stepQ = floorDiv(Int128{2 * dx}, e.den); // 2 dx fits: coordinates are 32-bit
+    e.stepQ = floorDiv(2 * Int128{dx}, e.den);
     e.stepR = 2 * dx - e.stepQ * e.den;
     return true;
 }
