@@ -45,7 +45,7 @@ void DescriptionHighlighter::highlightBlock(const QString& text) {
     for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (command == 'T' && commas >= 2) {
-            setFormat(i, text.size() - i, name_);
+            setFormat(i, static_cast<int>(text.size()) - i, name_);
             break;
         }
         if (c == ',') {

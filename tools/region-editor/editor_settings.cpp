@@ -31,7 +31,7 @@ void EditorSettings::removeRecentFile(const QString& path) {
 }
 
 QString EditorSettings::lastFolder() const {
-    const QString folder = settings().value(QStringLiteral("lastFolder")).toString();
+    QString folder = settings().value(QStringLiteral("lastFolder")).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
     return QDir::currentPath();
 }

@@ -67,7 +67,8 @@ void WindowPanel::setSettings(const WindowSettings& s) {
     updating_ = true;
     width_->setValue(s.width);
     height_->setValue(s.height);
-    borderStyle_->setCurrentIndex(qMax(0, borderStyles().indexOf(s.borderStyle)));
+    borderStyle_->setCurrentIndex(
+        static_cast<int>(qMax(qsizetype{0}, borderStyles().indexOf(s.borderStyle))));
     caption_->setValue(s.captionHeight);
     smallCaption_->setValue(s.smallCaptionHeight);
     updating_ = false;

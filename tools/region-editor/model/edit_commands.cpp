@@ -1,6 +1,7 @@
 #include "edit_commands.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 EditCommand::EditCommand(std::string label, size_t first, std::vector<std::string> oldLines,
@@ -89,8 +90,9 @@ EditCommand textEdit(const Document& document, const std::vector<std::string>& n
     while (tail < old.size() - head && tail < target.size() - head &&
            old[old.size() - 1 - tail] == target[target.size() - 1 - tail])
         ++tail;
-    return EditCommand("Typing", head, {old.begin() + head, old.end() - tail},
-                       {target.begin() + head, target.end() - tail}, mergeId);
+    const auto h = static_cast<std::ptrdiff_t>(head), t = static_cast<std::ptrdiff_t>(tail);
+    return EditCommand("Typing", head, {old.begin() + h, old.end() - t},
+                       {target.begin() + h, target.end() - t}, mergeId);
 }
 
 EditCommand replaceLine(const Document& document, size_t index, std::string text, std::string label) {
