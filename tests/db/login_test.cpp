@@ -43,26 +43,37 @@ public:
     std::vector<std::string> asked;
 };
 
-// Files under root changed since `since` whose bytes contain token.
-std::vector<std::string> FilesContaining(const fs::path& root, const std::string& token,
-                                         fs::file_time_type since) {
-    std::vector<std::string> found;
-    std::error_code error;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+// Files under root changed since `since` whose bytes contain token. Other tests create and
+// remove files under /tmp meanwhile: an entry that vanishes while it is read is skipped,
+// and only the folder it was in loses its scan if the folder itself goes.
+void CollectFilesContaining(const fs::path& folder, const std::string& token, fs::file_time_type since,
+                            std::vector<std::string>& found) {
+    std::error_code listing;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, listing), end;
+         !listing && it != end; it.increment(listing)) {
         const fs::directory_entry& entry = *it;
-        if (entry.is_directory(error) && entry.path().filename().string().rfind("bash_jobs", 0) == 0) {
-            it.disable_recursion_pending(); // not ours to read
+        std::error_code error;
+        if (entry.is_symlink(error)) continue;
+        if (entry.is_directory(error)) {
+            // Another tool's job folders are not ours to read.
+            if (entry.path().filename().string().rfind("bash_jobs", 0) != 0)
+                CollectFilesContaining(entry.path(), token, since, found);
             continue;
         }
-        if (!entry.is_regular_file(error) || entry.last_write_time(error) < since ||
-            entry.file_size(error) > (64u << 20))
+        if (!entry.is_regular_file(error) || entry.last_write_time(error) < since || error ||
+            entry.file_size(error) > (64u << 20) || error)
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         if (bytes.str().find(token) != std::string::npos) found.push_back(entry.path());
     }
+}
+
+std::vector<std::string> FilesContaining(const fs::path& root, const std::string& token,
+                                         fs::file_time_type since) {
+    std::vector<std::string> found;
+    CollectFilesContaining(root, token, since, found);
     return found;
 }
 
