@@ -126,6 +126,8 @@ void RegionCanvas::setTool(CanvasTool tool) {
 
 void RegionCanvas::setZoom(double zoom) {
     zoom = qBound(0.01, zoom, kMaxZoom);
+    // Whole steps above 100 % keep every pixel the same size (and the grid on its edges).
+    if (zoom >= 1) zoom = std::round(zoom);
     fit_ = false;
     if (zoom == zoom_) {
         emit zoomChanged(zoom_, fit_);
@@ -270,18 +272,24 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
-    // One-pixel rectangles: filling is much cheaper than stroking lines.
-    const QColor colour(0x80, 0x80, 0x80, 110);
-    const int x0 = int(std::floor(visible.left())), x1 = int(std::ceil(visible.right()));
-    const int y0 = int(std::floor(visible.top())), y1 = int(std::ceil(visible.bottom()));
-    const QPoint topLeft = toWidget(QPointF(x0, y0)).toPoint(),
-                 bottomRight = toWidget(QPointF(x1, y1)).toPoint();
-    for (int x = x0; x <= x1; ++x)
-        painter.fillRect(
-            QRect(int(toWidget(QPointF(x, 0)).x()), topLeft.y(), 1, bottomRight.y() - topLeft.y()), colour);
-    for (int y = y0; y <= y1; ++y)
-        painter.fillRect(
-            QRect(topLeft.x(), int(toWidget(QPointF(0, y)).y()), bottomRight.x() - topLeft.x(), 1), colour);
+    // One cell-sized tile laid over the visible cells in a single fill: a fill per grid
+    // line was hundreds of separate fills at 800 %, each handed to Qt's fill threads.
+    const int cell = int(std::lround(zoom_));
+    if (gridTile_.width() != cell) {
+        gridTile_ = QImage(cell, cell, QImage::Format_ARGB32_Premultiplied);
+        gridTile_.fill(Qt::transparent);
+        QPainter tile(&gridTile_);
+        const QColor colour(0x80, 0x80, 0x80, 110);
+        tile.fillRect(0, 0, cell, 1, colour);
+        tile.fillRect(0, 1, 1, cell - 1, colour);
+    }
+    const QPoint topLeft = toWidget(QPointF(std::floor(visible.left()), std::floor(visible.top()))).toPoint();
+    const QPoint bottomRight =
+        toWidget(QPointF(std::ceil(visible.right()), std::ceil(visible.bottom()))).toPoint();
+    QBrush brush(gridTile_);
+    brush.setTransform(QTransform::fromTranslate(origin_.x(), origin_.y()));
+    // The rectangle includes its far corner: that pixel column and row close the last cells.
+    painter.fillRect(QRect(topLeft, bottomRight), brush);
 }
 
 void RegionCanvas::paintHandles(QPainter& painter) {

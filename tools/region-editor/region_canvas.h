@@ -7,6 +7,7 @@
 //
 // Colours: the window and the region are a document, drawn in fixed colours that read
 // the same in light and dark themes; only the surround follows the palette.
+#include <QImage>
 #include <QPointF>
 #include <QPolygon>
 #include <QRect>
@@ -125,6 +126,7 @@ private:
     QSize viewport_{800, 600};
     int margin_ = 24;
     QPointF origin_{24, 24}; // widget position of the window's (0, 0)
+    QImage gridTile_;        // one grid cell at the current zoom
 
     // Mouse state.
     bool dragging_ = false;

@@ -18,6 +18,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "description_edit.h"
 #include "editor_settings.h"
 #include "editor_window.h"
@@ -320,6 +323,42 @@ TEST_F(EditorWindowTest, CtrlWheelZoomsInStepsKeepingThePixelUnderThePointer) {
 } // namespace
 
 namespace {
+
+// From 800 % a grid marks the edges of every pixel, so that a 5 x 5 corner can be counted;
+// below it the pixels are plain. Checked on every whole cell in view (no guides there: a
+// borderless window whose region covers it).
+TEST_F(EditorWindowTest, FromEightHundredPercentAGridLiesOnEveryPixelEdgeInView) {
+    WindowSettings s = window.windowPanel()->settings();
+    s.borderStyle = QStringLiteral("bsNone");
+    window.windowPanel()->setSettings(s);
+    setText(window, QStringLiteral("R0,0,W,H"));
+    RegionCanvas* canvas = window.canvas();
+    for (const double zoom : {6.0, 8.0, 12.0, 32.0}) {
+        canvas->setZoom(zoom);
+        QApplication::processEvents();
+        const QRect shown = canvas->visibleRegion().boundingRect();
+        const QImage image = canvas->grab(shown).toImage();
+        const QPointF first = canvas->toWindow(shown.topLeft());
+        const QPointF last = canvas->toWindow(shown.bottomRight());
+        const int half = int(zoom) / 2;
+        int cells = 0, leftEdges = 0, topEdges = 0;
+        for (int y = std::max(1, int(std::ceil(first.y()))); y + 2 < std::min(119.0, last.y()); ++y)
+            for (int x = std::max(1, int(std::ceil(first.x()))); x + 2 < std::min(360.0, last.x()); ++x) {
+                const QPoint corner = canvas->toWidget(QPointF(x, y)).toPoint() - shown.topLeft();
+                const QColor inside = image.pixelColor(corner + QPoint(half, half));
+                ++cells;
+                leftEdges += image.pixelColor(corner + QPoint(0, half)) != inside;
+                topEdges += image.pixelColor(corner + QPoint(half, 0)) != inside;
+                // The cell's inside is one colour up to the next cell's edges.
+                EXPECT_EQ(image.pixelColor(corner + QPoint(1, 1)), inside);
+                EXPECT_EQ(image.pixelColor(corner + QPoint(int(zoom) - 1, int(zoom) - 1)), inside);
+            }
+        ASSERT_GT(cells, 20) << "at zoom " << zoom;
+        const int expected = zoom >= RegionCanvas::kGridZoom ? cells : 0;
+        EXPECT_EQ(leftEdges, expected) << "at zoom " << zoom;
+        EXPECT_EQ(topEdges, expected) << "at zoom " << zoom;
+    }
+}
 
 TEST_F(EditorWindowTest, APolygonBecomesAnLOrWLineByItsFillMode) {
     auto* fillMode = window.findChild<QComboBox*>(QStringLiteral("fillMode"));
