@@ -19,6 +19,21 @@ bool ReportsLostConnection(const std::vector<TOdbcDiagRecord>& records) {
     return false;
 }
 
+bool ServerAnsweredStatement(const std::vector<TOdbcDiagRecord>& records) {
+    for (const TOdbcDiagRecord& r : records) {
+        const std::string_view state = r.SqlState;
+        if (state.size() != 5) continue;
+        const std::string_view cls = state.substr(0, 2);
+        // Classes the SQL standard defines start with 0-4 or A-H; ODBC's own HY/HZ do too
+        // but come from the driver. 00/01/02 are success, warning and no data.
+        const bool standard = (cls[0] >= '0' && cls[0] <= '4') || (cls[0] >= 'A' && cls[0] <= 'H');
+        if (standard && cls != "00" && cls != "01" && cls != "02" && cls != "08" && cls != "HY" &&
+            cls != "HZ")
+            return true;
+    }
+    return false;
+}
+
 TOdbcConnection::TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment,
                                  std::string_view connectionString, TDriverKind kind)
     : FApi(api), FDbc(api, SQL_HANDLE_DBC, environment), FKind(kind) {
@@ -44,7 +59,9 @@ bool TOdbcConnection::DriverReportsDead() const {
 
 void TOdbcConnection::Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
-    if (ReportsLostConnection(records) || DriverReportsDead())
+    // Asking the driver costs MariaDB's a round trip (a ping): not asked when the server
+    // has just answered with an error about the statement itself.
+    if (ReportsLostConnection(records) || (!ServerAnsweredStatement(records) && DriverReportsDead()))
         FBroken = true;
     else if (FKind == TDriverKind::MariaDb && handle.Type() == SQL_HANDLE_STMT)
         RestoreServerDiagnostics(records);

@@ -55,3 +55,7 @@ private:
 // True when records report a lost connection: SQLSTATE class 08, a server shutdown
 // (57P01..57P03), or the PostgreSQL driver's texts for a closed socket.
 bool ReportsLostConnection(const std::vector<TOdbcDiagRecord>& records);
+// True when a record is the server's error about the statement (a SQLSTATE class of the
+// SQL standard other than connection exceptions, warnings and ODBC's HY/HZ): the
+// connection carried the answer, so it was alive.
+bool ServerAnsweredStatement(const std::vector<TOdbcDiagRecord>& records);
