@@ -1,5 +1,7 @@
 #include "gdi/region_builder.h"
 
+#include <algorithm>
+
 #include "gdi/invariant_check.h"
 
 bool RegionBuilder::coalesce(size_t count) {
@@ -11,6 +13,31 @@ bool RegionBuilder::coalesce(size_t count) {
     for (size_t i = prevBandStart_; i < bandStart_; ++i) boxes_[i].y2 = bandY2_;
     boxes_.resize(bandStart_);
     return true;
+}
+
+void RegionBuilder::appendBands(const Box* first, const Box* last) {
+    if (first == last) return;
+    // The first band the ordinary way: it may coalesce with the band before it.
+    const Box* rest = first;
+    beginBand(first->y1, first->y2);
+    for (; rest != last && rest->y1 == first->y1; ++rest) addSpan(rest->x1, rest->x2);
+    endBand();
+    if (rest == last) return;
+    const size_t at = boxes_.size();
+    boxes_.insert(boxes_.end(), rest, last);
+    // Locals: the members would be stored on every box (they might alias the boxes).
+    int32_t minX = minX_, maxX = maxX_;
+    for (const Box* b = rest; b != last; ++b) {
+        minX = std::min(minX, b->x1);
+        maxX = std::max(maxX, b->x2);
+    }
+    minX_ = minX;
+    maxX_ = maxX;
+    // The last copied band is the one a following band may continue.
+    size_t lastBand = boxes_.size() - 1;
+    while (lastBand > at && boxes_[lastBand - 1].y1 == boxes_.back().y1) --lastBand;
+    prevBandStart_ = lastBand;
+    hasPrevBand_ = true;
 }
 
 Region RegionBuilder::take() {

@@ -42,6 +42,12 @@ public:
         hasPrevBand_ = true;
     }
 
+    // Appends whole bands of a canonical region, [first, last) ending on a band boundary,
+    // above nothing the builder holds. They need no merging among themselves: only the
+    // first may continue the builder's last band. Copied in bulk, which is what makes a
+    // small shape combined with a large region cost little more than a copy.
+    void appendBands(const Box* first, const Box* last);
+
     // The finished region; the builder is left empty. Room reserved well beyond the
     // result is given back.
     Region take();

@@ -135,11 +135,19 @@ void appendBand(RegionBuilder& out, BoxIt band, BoxIt end, int32_t y1, int32_t y
 
 // Appends the bands from r on, the first of them cut to start no higher than ybot.
 void appendRest(RegionBuilder& out, BoxIt r, BoxIt end, int32_t ybot) {
-    while (r != end) {
-        const BoxIt rEnd = bandEnd(r, end);
-        appendBand(out, r, rEnd, std::max(r->y1, ybot), r->y2);
-        r = rEnd;
+    if (r == end) return;
+    BoxIt whole = r;
+    if (r->y1 < ybot) {
+        whole = bandEnd(r, end);
+        appendBand(out, r, whole, ybot, r->y2);
     }
+    out.appendBands(whole, end);
+}
+
+// The end of the bands from band on that lie wholly above y. Band bottoms grow from band
+// to band, so those bands are a prefix: found by bisection, not by walking every box.
+BoxIt bandsAbove(BoxIt band, BoxIt end, int32_t y) {
+    return std::partition_point(band, end, [y](const Box& b) { return b.y2 <= y; });
 }
 
 template <class Policy>
@@ -161,6 +169,22 @@ Region sweep(const Region& ra, const Region& rb) {
         const int32_t r1y1 = std::max(r1->y1, ybot);
         const int32_t r2y1 = std::max(r2->y1, ybot);
         int32_t ytop;
+        // Whole bands of one operand above the other's next band are kept or dropped as
+        // they are, in one step.
+        if (r1y1 == r1->y1 && b1End != r1End && b1End->y2 <= r2y1) {
+            const BoxIt above = bandsAbove(b1End, r1End, r2y1);
+            if (Policy::keepA) out.appendBands(r1, above);
+            ybot = (above - 1)->y2;
+            r1 = above;
+            continue;
+        }
+        if (r2y1 == r2->y1 && b2End != r2End && b2End->y2 <= r1y1) {
+            const BoxIt above = bandsAbove(b2End, r2End, r1y1);
+            if (Policy::keepB) out.appendBands(r2, above);
+            ybot = (above - 1)->y2;
+            r2 = above;
+            continue;
+        }
         if (r1y1 < r2y1) {
             if (Policy::keepA) appendBand(out, r1, b1End, r1y1, std::min(r1->y2, r2y1));
             ytop = r2y1;
