@@ -27,6 +27,7 @@ public:
     decltype(&::SQLDriverConnect) DriverConnect;
     decltype(&::SQLDisconnect) Disconnect;
     decltype(&::SQLExecDirect) ExecDirect;
+    decltype(&::SQLFreeStmt) FreeStmt;
     decltype(&::SQLNumResultCols) NumResultCols;
     decltype(&::SQLFetch) Fetch;
     decltype(&::SQLGetData) GetData;

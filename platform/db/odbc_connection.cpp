@@ -47,7 +47,9 @@ TOdbcConnection::TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment,
 }
 
 TOdbcConnection::~TOdbcConnection() {
-    // A connected handle cannot be freed; disconnect first (errors are moot here).
+    // Disconnecting frees the connection's statements: the kept one goes first. A
+    // connected handle cannot be freed; disconnect before it (errors are moot here).
+    FStatement = TOdbcHandle();
     FApi.Disconnect(FDbc.Get());
 }
 
@@ -137,14 +139,19 @@ void TOdbcConnection::Execute(const std::string& text) {
     if (text.size() > static_cast<size_t>(INT_MAX)) throw EDatabaseError("The SQL text is too long");
     // Measured from the end of the request: a long script is no idle time.
     const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
-    TOdbcHandle statement;
-    try {
-        statement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
-    } catch (const EDBEngineError&) {
-        if (DriverReportsDead()) FBroken = true;
-        throw;
+    if (!FStatement.Get()) {
+        try {
+            FStatement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
+        } catch (const EDBEngineError&) {
+            if (DriverReportsDead()) FBroken = true;
+            throw;
+        }
     }
+    const TOdbcHandle& statement = FStatement;
     SQLHSTMT s = statement.Get();
+    // However the request ends, what it left unread is discarded and the statement is
+    // ready for the next one.
+    const ScopeExit close([this, s] { FApi.FreeStmt(s, SQL_CLOSE); });
     Check(statement,
           FApi.ExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.data())),
                           static_cast<SQLINTEGER>(text.size())),

@@ -47,6 +47,9 @@ private:
 
     const TOdbcApi& FApi;
     TOdbcHandle FDbc;
+    // One statement for every request, allocated by the first: some drivers (MariaDB's)
+    // spend more on allocating and freeing a statement than on a short request.
+    TOdbcHandle FStatement;
     TDriverKind FKind;
     bool FBroken = false;
     std::chrono::steady_clock::time_point FLastUsed = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include "db/db_errors.h"
 #include "db/param_check.h"
 #include "db/session.h"
+#include "gdi/scope_exit.h"
 
 namespace {
 
@@ -28,14 +29,9 @@ void TQuery::ExecSQL() {
     if (FSQL.Count() == 0) throw EDatabaseError("No SQL statement available");
     const std::string& text = FSQL.Text();
     FActive = true;
-    try {
-        RefuseNulBytes(text);
-        std::optional<std::string> escaped;
-        if (FParamCheck) escaped = CheckParams(text);
-        Session().Execute(FDatabaseName, escaped ? *escaped : text);
-    } catch (...) {
-        FActive = false;
-        throw;
-    }
-    FActive = false;
+    const ScopeExit inactive([this] { FActive = false; });
+    RefuseNulBytes(text);
+    std::optional<std::string> escaped;
+    if (FParamCheck) escaped = CheckParams(text);
+    Session().Execute(FDatabaseName, escaped ? *escaped : text);
 }

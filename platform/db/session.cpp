@@ -11,6 +11,7 @@
 #include "db/odbc_diagnostics.h"
 #include "db/sqlite_api.h"
 #include "db/sqlite_connection.h"
+#include "gdi/scope_exit.h"
 #include "vcl/component.h"
 
 namespace {
@@ -215,12 +216,12 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
         it = FConnections.end();
     }
     if (it == FConnections.end()) it = FConnections.emplace(databaseName, Connect(databaseName)).first;
-    try {
-        it->second->Execute(text);
-    } catch (...) {
+    // A guard rather than catch and rethrow: a failing script is the common case of a
+    // run, and every rethrow unwinds the stack once more.
+    const ScopeExit dropBroken([this, it] {
         if (it->second->IsBroken()) FConnections.erase(it);
-        throw;
-    }
+    });
+    it->second->Execute(text);
 }
 
 bool TSession::IsConnected(const std::string& databaseName) const {

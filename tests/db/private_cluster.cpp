@@ -1,37 +1,16 @@
 #include "private_cluster.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Output(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    const int result = pclose(pipe);
-    if (status) *status = result;
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-    return output;
-}
 
 // A port no one listens on now, chosen by the kernel, so that clusters made at the same
 // moment by other test processes do not race for the same next port.
@@ -50,12 +29,6 @@ std::string FreePort() {
     return std::to_string(ntohs(address.sin_port));
 }
 
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 } // namespace
 
 bool TPrivateCluster::Available() {
@@ -69,79 +42,17 @@ bool TPrivateCluster::Available() {
     return false;
 }
 
-TPrivateCluster::TPrivateCluster() {
-    char pattern[] = "/tmp/vextal-pgcluster-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    FDir = pattern;
-    const std::string envFile = FDir + "/env";
-    const std::string port = FreePort();
-
-    // Close-on-exec: a server started later by pg_ctlcluster must not hold the write end,
-    // or pg_virtualenv's command would never see it close.
-    int release[2];
-    if (pipe2(release, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    FPid = fork();
-    if (FPid == 0) {
-        close(release[1]);
-        dup2(release[0], STDIN_FILENO); // the duplicate stays open across exec
-        // The shared cluster's variables must not leak into the new one.
-        for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD", "PGDATABASE",
-                                 "PG_CLUSTER_CONF_ROOT", "PGSYSCONFDIR", "PGVERSION", "PG_CONFIG"})
-            unsetenv(name);
-        setenv("PGPORT", port.c_str(), 1);
-        const std::string script =
-            "env > " + envFile + ".part && mv " + envFile + ".part " + envFile + " && cat >/dev/null";
-        const std::string log = FDir + "/pg_virtualenv.log";
-        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) {
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-        }
-        execlp("pg_virtualenv", "pg_virtualenv", "-t", "-o", "listen_addresses=localhost", "--", "sh", "-c",
-               script.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(release[0]);
-    FRelease = release[1];
-
-    // Creating a cluster takes a few seconds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!fs::exists(envFile)) {
-        int status = 0;
-        if (waitpid(FPid, &status, WNOHANG) == FPid) {
-            FPid = -1;
-            std::ifstream log(FDir + "/pg_virtualenv.log");
-            std::stringstream text;
-            text << log.rdbuf();
-            throw std::runtime_error("pg_virtualenv failed: " + text.str());
-        }
-        if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("pg_virtualenv did not start");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::map<std::string, std::string> env;
-    std::ifstream in(envFile);
-    for (std::string line; std::getline(in, line);) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    FVersion = env["PGVERSION"];
-    FConfRoot = env["PG_CLUSTER_CONF_ROOT"];
-    FPort = env["PGPORT"];
-    FUser = env["PGUSER"];
-    FPassword = env["PGPASSWORD"];
+// The shared cluster's variables must not leak into the new one.
+TPrivateCluster::TPrivateCluster()
+    : FWrapper("pg_virtualenv", {"-t", "-o", "listen_addresses=localhost"},
+               {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD", "PGDATABASE", "PG_CLUSTER_CONF_ROOT",
+                "PGSYSCONFDIR", "PGVERSION", "PG_CONFIG"},
+               {{"PGPORT", FreePort()}}),
+      FVersion(FWrapper.Variable("PGVERSION")), FConfRoot(FWrapper.Variable("PG_CLUSTER_CONF_ROOT")),
+      FPort(FWrapper.Variable("PGPORT")), FUser(FWrapper.Variable("PGUSER")),
+      FPassword(FWrapper.Variable("PGPASSWORD")) {
     if (FVersion.empty() || FConfRoot.empty() || FPort.empty())
         throw std::runtime_error("pg_virtualenv exported no cluster");
-}
-
-TPrivateCluster::~TPrivateCluster() {
-    if (FRelease >= 0) close(FRelease); // pg_virtualenv's command ends; it drops the cluster
-    if (FPid > 0) {
-        int status;
-        waitpid(FPid, &status, 0);
-    }
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
 }
 
 std::string TPrivateCluster::Env() const {
@@ -152,7 +63,7 @@ std::string TPrivateCluster::Env() const {
 void TPrivateCluster::Control(const std::string& action) {
     int status = 0;
     const std::string output =
-        Output(Env() + "pg_ctlcluster " + FVersion + " regress " + action + " 2>&1", &status);
+        CommandOutput(Env() + "pg_ctlcluster " + FVersion + " regress " + action + " 2>&1", &status);
     if (status != 0) throw std::runtime_error("pg_ctlcluster " + action + " failed: " + output);
 }
 
@@ -162,7 +73,7 @@ void TPrivateCluster::Start() { Control("start"); }
 std::string TPrivateCluster::Psql(const std::string& sql) const {
     int status = 0;
     const std::string output =
-        Output(Env() + "psql -X -q -tA -v ON_ERROR_STOP=1 -c " + ShellQuote(sql) + " 2>&1", &status);
+        CommandOutput(Env() + "psql -X -q -tA -v ON_ERROR_STOP=1 -c " + ShellQuote(sql) + " 2>&1", &status);
     if (status != 0) throw std::runtime_error("psql failed: " + output);
     return output;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "private_server.h"
+#include "server_wrapper.h"
 
 class TPrivateCluster : public TPrivateServer {
 public:
@@ -15,9 +16,6 @@ public:
 
     // Creates and starts the cluster. Throws std::runtime_error when it cannot.
     TPrivateCluster();
-    ~TPrivateCluster() override;
-    TPrivateCluster(const TPrivateCluster&) = delete;
-    TPrivateCluster& operator=(const TPrivateCluster&) = delete;
 
     // Fast shutdown (sessions are ended) and start, each waiting until done.
     void Stop() override;
@@ -37,8 +35,6 @@ private:
     std::string Env() const; // the variables naming the cluster, as a shell prefix
     void Control(const std::string& action);
 
-    std::string FDir;
-    int FPid = -1;
-    int FRelease = -1; // pg_virtualenv's child waits for this pipe to close
+    TServerWrapper FWrapper;
     std::string FVersion, FConfRoot, FPort, FUser, FPassword;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "private_server.h"
+#include "server_wrapper.h"
 
 class TPrivateMariaDb : public TPrivateServer {
 public:
@@ -13,9 +14,6 @@ public:
 
     // Creates and starts the server. Throws std::runtime_error when it cannot.
     TPrivateMariaDb();
-    ~TPrivateMariaDb() override;
-    TPrivateMariaDb(const TPrivateMariaDb&) = delete;
-    TPrivateMariaDb& operator=(const TPrivateMariaDb&) = delete;
 
     void Stop() override;
     void Start() override;
@@ -23,8 +21,6 @@ public:
     std::string ConnectionString() const override;
 
 private:
-    std::string FDir;
-    int FPid = -1;
-    int FRelease = -1; // the script's command waits for this pipe to close
+    TServerWrapper FWrapper;
     std::string FPort, FUser, FPassword, FDatabase, FDefaultsFile, FControl;
 };
