@@ -252,6 +252,17 @@ TEST_P(MultiStatement, ErrorInTheSecondStatementFailsWithTheServersError) {
     EXPECT_EQ(Values(), GetParam() == Engine::Postgres ? "" : "1");
 }
 
+// A text that fails after a first result set leaves nothing behind on the connection:
+// the next text runs on the same connection as if it were the first.
+TEST_P(MultiStatement, AFailedTextLeavesTheConnectionReadyForTheNext) {
+    Run("create table " + table + " (x int)");
+    for (int round = 0; round < 3; ++round) {
+        RunFailing("select 1;\nselect x from " + table + "_none;\nselect 2;\n");
+        Run("insert into " + table + " values (" + std::to_string(round) + ")");
+    }
+    EXPECT_EQ(Values(), "0,1,2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MultiStatement,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::MariaDb), EngineName);
 
