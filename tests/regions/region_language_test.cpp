@@ -10,22 +10,10 @@
 
 #include "gdi/owned_region.h"
 #include "region_errors.h"
+#include "region_test_support.h"
 #include "stub_region_context.h"
 
-void PrintTo(const RECT& r, std::ostream* os) {
-    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
-}
-
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (&line != lines.begin()) text += "\r\n";
-        text += line;
-    }
-    return text;
-}
 
 std::string Repeat(const std::string& piece, size_t times) {
     std::string text;

@@ -76,22 +76,3 @@ std::vector<RECT> WindowShape(HWND window, bool* hasShape) {
     if (hasShape) *hasShape = has;
     return has ? GetRegionRects(shape.Get()) : std::vector<RECT>{};
 }
-
-std::vector<RECT> RectsOf(HRGN region) {
-    OwnedRegion owned(region);
-    return GetRegionRects(owned.Get());
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += "\r\n";
-        text += line;
-    }
-    return text;
-}
-
-// Readable rectangles in failure messages.
-void PrintTo(const RECT& r, std::ostream* os) {
-    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
-}

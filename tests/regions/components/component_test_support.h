@@ -13,6 +13,7 @@
 #include "external_region.h"
 #include "form_region.h"
 #include "region_comp.h"
+#include "region_test_support.h"
 #include "vcl/form.h"
 #include "vcl/message_box.h"
 
@@ -107,9 +108,3 @@ public:
 
 // The window's shape as rectangles; hasShape is false when the window has none.
 std::vector<RECT> WindowShape(HWND window, bool* hasShape = nullptr);
-// The rectangles of region, which is deleted.
-std::vector<RECT> RectsOf(HRGN region);
-// CRLF-joined lines.
-std::string Lines(std::initializer_list<std::string> lines);
-// Readable rectangles in failure messages.
-void PrintTo(const RECT& r, std::ostream* os);

@@ -6,10 +6,6 @@
 
 #include "gdi/owned_region.h"
 
-void PrintTo(const RECT& r, std::ostream* os) {
-    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
-}
-
 void ModelTest::SetUp() { FStartRegions = LiveRegionCount(); }
 
 void ModelTest::TearDown() {
@@ -23,20 +19,6 @@ const std::filesystem::path& ModelTest::Folder() {
         FFolder = mkdtemp(pattern.data());
     }
     return FFolder;
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (&line != lines.begin()) text += "\r\n";
-        text += line;
-    }
-    return text;
-}
-
-std::vector<RECT> RectsOf(HRGN region) {
-    const OwnedRegion owned(region);
-    return GetRegionRects(owned.Get());
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

@@ -4,7 +4,8 @@ add_executable(region_editor_ui_tests
   ${CMAKE_CURRENT_LIST_DIR}/editor_ui_environment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_window_test.cpp
 )
-target_link_libraries(region_editor_ui_tests PRIVATE region_editor_ui vextal_test_support GTest::gtest_main)
+target_link_libraries(region_editor_ui_tests PRIVATE region_editor_ui vextal_test_support vextal_ui_test_environment
+  GTest::gtest_main)
 gtest_discover_tests(region_editor_ui_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
 
