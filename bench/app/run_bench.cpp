@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 class SilentBoxes : public MessageBoxPresenter {
 public:
@@ -217,7 +217,10 @@ void Compare(const Engine& engine, const std::vector<Scenario>& scenarios, const
         const char* table = scenario.perFile ? "small_t" : "big_t";
         Figures figures[kSides];
         for (int round = 0; round < kRounds; ++round) {
-            for (int side = 0; side < kSides; ++side) {
+            // Each round starts with another side, so that no side always runs right
+            // after the same one (and after what that left the server to do).
+            for (int turn = 0; turn < kSides; ++turn) {
+                const int side = (turn + round) % kSides;
                 Reset(engine);
                 fs::remove(logDir / "vextalerrors.log");
                 fs::remove(loopLog);
