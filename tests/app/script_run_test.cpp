@@ -227,6 +227,10 @@ TEST_F(MainWindow, ExceptionHandlerWhoseLogFailsShowsOneBoxWithBothAndReturns) {
 // The same run on each database server of the test script.
 enum class Server { Postgres, MariaDb };
 
+const char* NameOf(Server server) { return server == Server::Postgres ? "Postgres" : "MariaDb"; }
+// The server's name where a test's parameter is shown (the test lists, ctest).
+void PrintTo(Server server, std::ostream* os) { *os << NameOf(server); }
+
 class ServerRun : public MainWindow, public ::testing::WithParamInterface<Server> {
 protected:
     void SetUp() override {
@@ -303,8 +307,6 @@ TEST_P(ServerRun, AllSucceedSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerRun, ::testing::Values(Server::Postgres, Server::MariaDb),
-                         [](const ::testing::TestParamInfo<Server>& info) {
-                             return info.param == Server::Postgres ? "Postgres" : "MariaDb";
-                         });
+                         [](const ::testing::TestParamInfo<Server>& info) { return NameOf(info.param); });
 
 } // namespace

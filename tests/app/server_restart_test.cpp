@@ -35,6 +35,9 @@ const TRestartEngine kEngines[] = {
      "select coalesce(group_concat(v order by v), '') from t"},
 };
 
+// The engine's name where a test's parameter is shown (the test lists, ctest).
+void PrintTo(const TRestartEngine& engine, std::ostream* os) { *os << engine.Name; }
+
 class ServerRestart : public MainWindow, public ::testing::WithParamInterface<TRestartEngine> {
 protected:
     void SetUp() override {

@@ -106,6 +106,34 @@ protected:
     }
 };
 
+// The cases every server takes alike, on a data source that names its user.
+enum class Server { Postgres, MariaDb };
+
+const char* NameOf(Server server) { return server == Server::Postgres ? "Postgres" : "MariaDb"; }
+std::string ServerName(const ::testing::TestParamInfo<Server>& info) { return NameOf(info.param); }
+// The server's name where a test's parameter is shown (the test lists, ctest).
+void PrintTo(Server server, std::ostream* os) { *os << NameOf(server); }
+
+class LoginOnServer : public Login, public ::testing::WithParamInterface<Server> {
+protected:
+    void SetUp() override {
+        Login::SetUp();
+        if (GetParam() == Server::Postgres && !setup->HasPostgres)
+            GTEST_SKIP() << "PGHOST is not set: no PostgreSQL cluster to test on";
+        if (GetParam() == Server::MariaDb && !setup->HasMariaDb)
+            GTEST_SKIP() << "MARIADB_PORT is not set: no MariaDB server to test on "
+                            "(run the tests under scripts/mariadb-virtualenv)";
+        query->SetDatabaseName(Dsn());
+        // Several statements: on MariaDB the session asks the driver for them on this
+        // data source too.
+        query->SQL().SetText("select 1;\nselect 2;\n");
+    }
+    std::string Dsn() const {
+        return GetParam() == Server::Postgres ? setup->PgLoginDsn : setup->MariaLoginDsn;
+    }
+    std::string User() const { return GetParam() == Server::Postgres ? setup->LoginRole : setup->MariaUser; }
+};
+
 TEST_F(Login, CancelFailsTheScriptAndAsksAgainNextTime) {
     query->SetDatabaseName("pglogin"); // typed in another case: the message quotes it as typed
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -123,16 +151,17 @@ TEST_F(Login, CancelFailsTheScriptAndAsksAgainNextTime) {
     EXPECT_EQ(recorder.asked, (std::vector<std::string>{"pglogin as " + user, "pglogin as " + user}));
 }
 
-TEST_F(LoginPg, RightPasswordConnectsOnceForLaterScripts) {
+TEST_P(LoginOnServer, RightPasswordConnectsOnceForLaterScripts) {
     recorder.answers = {{true, setup->LoginPassword}};
     query->ExecSQL();
     query->Close();
     query->ExecSQL();
-    EXPECT_EQ(recorder.asked.size(), 1u);
-    EXPECT_TRUE(session.IsConnected(setup->PgLoginDsn));
+    EXPECT_EQ(recorder.asked, std::vector<std::string>{Dsn() + " as " + User()});
+    EXPECT_TRUE(session.IsConnected(Dsn()));
 }
 
-TEST_F(LoginPg, WrongPasswordFailsWithTheServersErrorAndNeverShowsIt) {
+// The wrong password carries what would add an attribute to a connection string.
+TEST_P(LoginOnServer, WrongPasswordFailsWithTheServersErrorNeverShowsItAndAsksAgain) {
     const std::string wrong = "wrong}" + setup->LoginPassword.substr(3) + ";Debug=1";
     recorder.answers = {{true, wrong}, {true, setup->LoginPassword}};
     try {
@@ -142,13 +171,18 @@ TEST_F(LoginPg, WrongPasswordFailsWithTheServersErrorAndNeverShowsIt) {
         ASSERT_GE(e.ErrorCount(), 1);
         std::string all = e.Message();
         for (int i = 0; i < e.ErrorCount(); ++i) all += e.Errors(i).Message;
-        EXPECT_NE(all.find("password authentication failed"), std::string::npos) << all;
+        if (GetParam() == Server::Postgres) {
+            EXPECT_NE(all.find("password authentication failed"), std::string::npos) << all;
+        } else {
+            EXPECT_EQ(e.Errors(0).Message.rfind("[28000] ", 0), 0u) << e.Errors(0).Message;
+            EXPECT_EQ(e.Errors(0).NativeError, 1045) << e.Errors(0).Message; // access denied
+        }
         EXPECT_EQ(all.find(wrong), std::string::npos) << all;
         EXPECT_EQ(all.find(setup->LoginPassword.substr(3)), std::string::npos) << all;
     }
-    EXPECT_FALSE(session.IsConnected(setup->PgLoginDsn));
+    EXPECT_FALSE(session.IsConnected(Dsn()));
     EXPECT_NO_THROW(query->ExecSQL()); // asked again, right this time
-    EXPECT_EQ(recorder.asked.size(), 2u);
+    EXPECT_EQ(recorder.asked, (std::vector<std::string>{Dsn() + " as " + User(), Dsn() + " as " + User()}));
 }
 
 // The driver is registered with CommLog=1 (as Debian registers it) and the data source
@@ -253,62 +287,18 @@ TEST(LoginDialog, RealDialogFillsUserAndReturnsThePassword) {
     }
 }
 
-TEST_F(LoginPg, RealDialogThroughTheSession) {
+TEST_P(LoginOnServer, RealDialogAsksForThePasswordOfTheDataSourcesUser) {
     App();
     TLoginDialog dialog;
     session.SetLoginPresenter(&dialog);
-    TDialogDriver driver(setup->LoginRole, setup->LoginPassword, true);
+    TDialogDriver driver(User(), setup->LoginPassword, true);
     EXPECT_NO_THROW(query->ExecSQL());
     EXPECT_TRUE(driver.found);
-    EXPECT_EQ(driver.seenUser, setup->LoginRole);
-    EXPECT_TRUE(session.IsConnected(setup->PgLoginDsn));
+    EXPECT_EQ(driver.seenUser, User());
+    EXPECT_TRUE(session.IsConnected(Dsn()));
 }
 
-} // namespace
-
-namespace {
-
-// A MariaDB data source that names its user (User=): the same login as on PostgreSQL.
-class LoginMaria : public Login {
-protected:
-    void SetUp() override {
-        Login::SetUp();
-        if (!setup->HasMariaDb)
-            GTEST_SKIP() << "MARIADB_PORT is not set: no MariaDB server to test on "
-                            "(run the tests under scripts/mariadb-virtualenv)";
-        query->SetDatabaseName(setup->MariaLoginDsn);
-        // Several statements: the session asks the driver for them on this data source too.
-        query->SQL().SetText("select 1;\nselect 2;\n");
-    }
-};
-
-TEST_F(LoginMaria, RealDialogAsksForThePasswordOfTheDataSourcesUser) {
-    App();
-    TLoginDialog dialog;
-    session.SetLoginPresenter(&dialog);
-    TDialogDriver driver(setup->MariaUser, setup->LoginPassword, true);
-    EXPECT_NO_THROW(query->ExecSQL());
-    EXPECT_TRUE(driver.found);
-    EXPECT_EQ(driver.seenUser, setup->MariaUser);
-    EXPECT_TRUE(session.IsConnected(setup->MariaLoginDsn));
-}
-
-TEST_F(LoginMaria, WrongPasswordFailsWithTheServersErrorAndAsksAgain) {
-    const std::string wrong = "wrong}" + setup->LoginPassword.substr(3);
-    recorder.answers = {{true, wrong}, {true, setup->LoginPassword}};
-    try {
-        query->ExecSQL();
-        FAIL();
-    } catch (const EDBEngineError& e) {
-        ASSERT_GE(e.ErrorCount(), 1);
-        EXPECT_EQ(e.Errors(0).Message.rfind("[28000] ", 0), 0u) << e.Errors(0).Message;
-        EXPECT_EQ(e.Errors(0).NativeError, 1045) << e.Errors(0).Message; // access denied
-        EXPECT_EQ(e.Message().find(setup->LoginPassword.substr(3)), std::string::npos) << e.Message();
-    }
-    EXPECT_FALSE(session.IsConnected(setup->MariaLoginDsn));
-    EXPECT_NO_THROW(query->ExecSQL());
-    EXPECT_EQ(recorder.asked, (std::vector<std::string>{setup->MariaLoginDsn + " as " + setup->MariaUser,
-                                                        setup->MariaLoginDsn + " as " + setup->MariaUser}));
-}
+INSTANTIATE_TEST_SUITE_P(Servers, LoginOnServer, ::testing::Values(Server::Postgres, Server::MariaDb),
+                         ServerName);
 
 } // namespace

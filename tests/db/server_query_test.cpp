@@ -32,14 +32,18 @@ std::string SqliteAdmin(const std::string& path, const std::string& sql) {
     return {};
 }
 
-std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-    switch (info.param) {
+const char* NameOf(Engine engine) {
+    switch (engine) {
     case Engine::Sqlite: return "Sqlite";
     case Engine::Postgres: return "Postgres";
     case Engine::MariaDb: return "MariaDb";
     }
-    return "Unknown";
+    return "?";
 }
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) { return NameOf(info.param); }
+// The engine's name where a test's parameter is shown (the test lists, ctest).
+void PrintTo(Engine engine, std::ostream* os) { *os << NameOf(engine); }
 
 // Picks the text for the engine under test.
 struct TPerEngine {
