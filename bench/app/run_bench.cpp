@@ -9,7 +9,9 @@
 // ODBC), and the engine's own shell as one process reading every file (sqlite3 with
 // ".read" lines, psql with "\i" lines, mariadb with "source" lines). Every side runs with the same durability
 // setting. Printed: medians of wall and CPU time as ratios Vextal / peer, and peak memory (the child's
-// maxrss) with its growth during the timed part.
+// maxrss) with its growth during the timed part. The servers share a two-core machine with
+// the sides; pin them apart for steady wall times (README: taskset -c 1 for the servers,
+// -c 0 for this program).
 //
 //   app_run_bench                                            the whole comparison
 //   app_run_bench only <sqlite|pg|maria>                     the comparison on one engine
