@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# lintian finds no error in the package: package_lintian_test.sh <deb> <version>
-# Warnings and notes are printed but do not fail the test.
+# lintian finds no error in the package, and its programs are built hardened as Debian
+# builds its own (no hardening-* tag): package_lintian_test.sh <deb> <version>
+# Other warnings and notes are printed but do not fail the test.
 set -euo pipefail
 . "$(dirname "$0")/package_session.sh"
 package_begin "$1" "$2" lintian
@@ -10,4 +11,5 @@ status=0
 out=$(lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
 echo "$out" | grep -v 'running with root privileges' || true
 [ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
+if echo "$out" | grep -q ' hardening-'; then fail "programs built without the hardening flags"; fi
 echo "lintian: no error ($(echo "$out" | grep -c '^W:' || true) warnings)"

@@ -36,7 +36,8 @@ private:
         static ScratchDir built;
         std::string base = name.substr(0, name.find('.'));
         std::string cmd = "localedef -i " + base + " -f UTF-8 '" + built.File(name) + "' >/dev/null 2>&1";
-        (void)std::system(cmd.c_str()); // warnings give a non-zero status; the result decides
+        // Warnings give a non-zero status: whether the locale loads decides.
+        [[maybe_unused]] const int status = std::system(cmd.c_str());
         ::setenv("LOCPATH", built.Path().c_str(), 1);
         locale_t loc = ::newlocale(LC_ALL_MASK, name.c_str(), nullptr);
         ::unsetenv("LOCPATH");

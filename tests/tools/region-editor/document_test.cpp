@@ -146,15 +146,16 @@ TEST_F(DocumentTest, NamesOfNamedRegionsAreIdentifiers) {
     WriteBytes(file, "R0,0,W,H\r\n");
     Document document = Document::fromDescription("TLT0,0,my logo");
     document.namedRegions().items.push_back(
-        NamedRegion{"my logo", NamedRegion::Source::Description, "R0,0,1,1"});
+        NamedRegion{"my logo", NamedRegion::Source::Description, "R0,0,1,1", "", -1, -1});
     try {
         document.save(file);
         ADD_FAILURE() << "no error";
     } catch (const ENamedRegionError& e) {
         EXPECT_EQ(e.Message(), "Named region name my logo is not an identifier");
     }
-    document.namedRegions().items = {NamedRegion{"Logo", NamedRegion::Source::Description, "R0,0,1,1"},
-                                     NamedRegion{"LOGO", NamedRegion::Source::Picture, "", "a.png"}};
+    document.namedRegions().items = {
+        NamedRegion{"Logo", NamedRegion::Source::Description, "R0,0,1,1", "", -1, -1},
+        NamedRegion{"LOGO", NamedRegion::Source::Picture, "", "a.png", -1, -1}};
     try {
         document.save(file);
         ADD_FAILURE() << "no error";
