@@ -1,11 +1,14 @@
 #include "description_edit.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QToolTip>
 #include <memory>
 
 #include "description_highlighter.h"
@@ -218,9 +221,27 @@ void DescriptionEdit::paintEvent(QPaintEvent* event) {
     QFont f = font();
     f.setItalic(true);
     painter.setFont(f);
-    // Drawn as plain text: the message is never read as markup.
-    painter.drawText(QRectF(x, lineRect.top(), viewport()->width() * 4, lineRect.height()),
-                     Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("\u2190 ") + errorMessage_);
+    // Drawn as plain text: the message is never read as markup. What does not fit ends in
+    // "…"; the whole message is in the status bar and in the line's tool tip.
+    const int room = qMax(viewport()->width() - x - 4, 0);
+    const QString text =
+        QFontMetrics(f).elidedText(QStringLiteral("\u2190 ") + errorMessage_, Qt::ElideRight, room);
+    painter.drawText(QRectF(x, lineRect.top(), room, lineRect.height()),
+                     Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+bool DescriptionEdit::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && errorLine_ > 0) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QTextBlock block = cursorForPosition(help->pos()).block();
+        if (block.blockNumber() + 1 == errorLine_ &&
+            blockBoundingGeometry(block).translated(contentOffset()).contains(help->pos())) {
+            // Made rich text here, so that the message itself is never read as markup.
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(errorMessage_), viewport());
+            return true;
+        }
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 int DescriptionEdit::firstSelectedLine() const {

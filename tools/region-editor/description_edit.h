@@ -47,6 +47,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
+    // The failing line's tool tip: its whole message.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class DescriptionGutter;

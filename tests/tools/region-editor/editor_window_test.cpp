@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -213,6 +216,29 @@ TEST_F(EditorWindowTest, MessagesShowMarkupCharactersLiterally) {
     EXPECT_EQ(status->text(), QString::fromStdString(window.evaluation().error()->message));
     for (QLabel* label : window.findChildren<QLabel*>())
         EXPECT_NE(label->textFormat(), Qt::RichText) << label->objectName().toStdString();
+}
+
+// In a narrow text pane the message beside the failing line is cut; the line's tool tip
+// holds all of it.
+TEST_F(EditorWindowTest, TheFailingLinesToolTipHoldsTheWholeMessage) {
+    setText(window, QStringLiteral("R0,0,10,10\nR1,2,<b>3"));
+    DescriptionEdit* edit = window.editor();
+    edit->setFixedWidth(160);
+    QApplication::processEvents();
+    const QString message = QString::fromStdString(window.evaluation().error()->message);
+    // The tool tip shown for a point on the line; empty when the line shows none.
+    auto toolTipAt = [&](int line) {
+        const QTextBlock block = edit->document()->findBlockByNumber(line - 1);
+        const QPoint at(20, edit->cursorRect(QTextCursor(block)).center().y());
+        QHelpEvent help(QEvent::ToolTip, at, edit->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(edit->viewport(), &help);
+        return help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QTextDocument shown;
+    shown.setHtml(toolTipAt(2));
+    EXPECT_EQ(shown.toPlainText(), message);
+    EXPECT_EQ(toolTipAt(1), QString()); // a line without an error has none
+    QToolTip::hideText();
 }
 
 TEST_F(EditorWindowTest, FileDialogsOpenInTheFolderOfTheLastFileSaved) {
