@@ -1,15 +1,21 @@
 #pragma once
 // An open connection to one database, kept by the session under the name it was opened by.
 #include <chrono>
+#include <optional>
 #include <string>
+
+#include "db/db_errors.h"
 
 class TDBConnection {
 public:
     virtual ~TDBConnection() = default;
-    // Runs text as one request, draining every result it produces. Throws EDBEngineError
-    // with the engine's entries when any part of it fails. text holds no NUL byte (the
-    // engines would end it there; TQuery refuses such a text).
-    virtual void Execute(const std::string& text) = 0;
+    // Runs text as one request, draining every result it produces. When any part of it
+    // fails, returns the engine's entries as the error: a failing script is an everyday
+    // outcome of a run, and every frame an exception crosses costs more than a short
+    // request, so the session throws it once. Throws only what is not the engine's answer
+    // (a text too long to send). text holds no NUL byte (the engines would end it there;
+    // TQuery refuses such a text).
+    [[nodiscard]] virtual std::optional<EDBEngineError> Execute(const std::string& text) = 0;
     // True once the engine reported the connection lost; the session then drops it.
     virtual bool IsBroken() const = 0;
     // Asked before a kept connection is used again: false when it is found lost (the

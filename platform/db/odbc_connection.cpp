@@ -59,7 +59,7 @@ bool TOdbcConnection::DriverReportsDead() const {
            dead == SQL_CD_TRUE;
 }
 
-void TOdbcConnection::Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
+EDBEngineError TOdbcConnection::Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
     // Asking the driver costs MariaDB's a round trip (a ping): not asked when the server
     // has just answered with an error about the statement itself.
@@ -67,7 +67,7 @@ void TOdbcConnection::Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* 
         FBroken = true;
     else if (FKind == TDriverKind::MariaDb && handle.Type() == SQL_HANDLE_STMT)
         RestoreServerDiagnostics(records);
-    RaiseOdbcError(records, rc, function);
+    return OdbcError(records, rc, function);
 }
 
 void TOdbcConnection::RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& records) {
@@ -118,52 +118,44 @@ void TOdbcConnection::RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& rec
     r.Error.NativeError = native;
 }
 
-SQLRETURN TOdbcConnection::Check(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
-    // SQL_NO_DATA: a statement touched no row; SQL_SUCCESS_WITH_INFO: notices. Both succeed.
-    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return rc;
-    Fail(handle, rc, function);
-}
-
 bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor) {
     if (FBroken) return false;
     if (std::chrono::steady_clock::now() - FLastUsed <= trustedFor) return true;
-    try {
-        Execute("/* connection check */");
-    } catch (const EDatabaseError&) {
-        // Fail has noted a lost connection; any other error came from a live server.
-    }
+    // A lost connection is noted by Failure; any other error came from a live server.
+    [[maybe_unused]] const std::optional<EDBEngineError> answer = Execute("/* connection check */");
     return !FBroken;
 }
 
-void TOdbcConnection::Execute(const std::string& text) {
+std::optional<EDBEngineError> TOdbcConnection::Execute(const std::string& text) {
     if (text.size() > static_cast<size_t>(INT_MAX)) throw EDatabaseError("The SQL text is too long");
     // Measured from the end of the request: a long script is no idle time.
     const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
     if (!FStatement.Get()) {
         try {
             FStatement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
-        } catch (const EDBEngineError&) {
+        } catch (const EDBEngineError& error) {
             if (DriverReportsDead()) FBroken = true;
-            throw;
+            return error;
         }
     }
     const TOdbcHandle& statement = FStatement;
     SQLHSTMT s = statement.Get();
     // However the request ends, what it left unread is discarded and the statement is
-    // ready for the next one.
+    // ready for the next one (the error is read before: it is made in the return).
     const ScopeExit close([this, s] { FApi.FreeStmt(s, SQL_CLOSE); });
-    Check(statement,
-          FApi.ExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.data())),
-                          static_cast<SQLINTEGER>(text.size())),
-          "SQLExecDirect");
+    // SQL_NO_DATA: a statement touched no row; SQL_SUCCESS_WITH_INFO: notices. Both succeed.
+    const auto failed = [](SQLRETURN rc) { return !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA; };
+    SQLRETURN rc = FApi.ExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.data())),
+                                   static_cast<SQLINTEGER>(text.size()));
+    if (failed(rc)) return Failure(statement, rc, "SQLExecDirect");
     // Drain every result of the batch: rows are fetched (a server may report an error
     // only while sending them), then the next result is asked for until there is none.
     for (;;) {
         SQLSMALLINT columns = 0;
-        Check(statement, FApi.NumResultCols(s, &columns), "SQLNumResultCols");
-        if (columns > 0)
-            while (Check(statement, FApi.Fetch(s), "SQLFetch") != SQL_NO_DATA) {
-            }
-        if (Check(statement, FApi.MoreResults(s), "SQLMoreResults") == SQL_NO_DATA) break;
+        if (failed(rc = FApi.NumResultCols(s, &columns))) return Failure(statement, rc, "SQLNumResultCols");
+        while (columns > 0 && (rc = FApi.Fetch(s)) != SQL_NO_DATA)
+            if (failed(rc)) return Failure(statement, rc, "SQLFetch");
+        if ((rc = FApi.MoreResults(s)) == SQL_NO_DATA) return std::nullopt;
+        if (failed(rc)) return Failure(statement, rc, "SQLMoreResults");
     }
 }

@@ -26,7 +26,7 @@ public:
                     TDriverKind kind = TDriverKind::Standard);
     ~TOdbcConnection() override;
 
-    void Execute(const std::string& text) override;
+    std::optional<EDBEngineError> Execute(const std::string& text) override;
     bool IsBroken() const override { return FBroken; }
     // Idle for longer than trustedFor, the connection is sent a request that is only a
     // comment, and is lost when that request reports a lost connection (any other
@@ -35,9 +35,9 @@ public:
     bool StillAlive(std::chrono::steady_clock::duration trustedFor) override;
 
 private:
-    // Reads handle's records, notes whether they say the connection is lost, and throws.
-    [[noreturn]] void Fail(const TOdbcHandle& handle, SQLRETURN rc, const char* function);
-    SQLRETURN Check(const TOdbcHandle& handle, SQLRETURN rc, const char* function);
+    // The request's error from handle's records; notes whether they say the connection
+    // is lost.
+    EDBEngineError Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function);
     // The driver's own answer to "is the connection dead?" (SQL_ATTR_CONNECTION_DEAD);
     // false when it cannot tell.
     bool DriverReportsDead() const;

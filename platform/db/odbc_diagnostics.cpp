@@ -67,7 +67,7 @@ std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT ha
     return records;
 }
 
-void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {
+EDBEngineError OdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {
     std::vector<TDBError> errors;
     errors.reserve(records.size());
     for (const TOdbcDiagRecord& r : records) errors.push_back(r.Error);
@@ -75,5 +75,9 @@ void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, c
         errors.push_back({EngineErrorCode("HY000"), 0,
                           std::string("[HY000] ") + function + " failed with return code " +
                               std::to_string(rc) + " and no diagnostic record"});
-    throw MakeEngineError(std::move(errors));
+    return MakeEngineError(std::move(errors));
+}
+
+void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {
+    throw OdbcError(records, rc, function);
 }

@@ -39,8 +39,9 @@ struct TOdbcDiagRecord {
 // Every diagnostic record of handle, in order (SQLGetDiagRec from 1 until no more).
 std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT handleType, SQLHANDLE handle);
 
-// Throws EDBEngineError with every record; its message is the records' messages joined
-// by line feeds. When the driver left no record, one HY000 entry names function and rc,
-// so a failure never passes without an entry.
+// The EDBEngineError with every record; its message is the records' messages joined by
+// line feeds. When the driver left no record, one HY000 entry names function and rc, so
+// a failure never passes without an entry. RaiseOdbcError throws it.
+EDBEngineError OdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function);
 [[noreturn]] void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc,
                                  const char* function);

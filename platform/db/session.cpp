@@ -11,7 +11,6 @@
 #include "db/odbc_diagnostics.h"
 #include "db/sqlite_api.h"
 #include "db/sqlite_connection.h"
-#include "gdi/scope_exit.h"
 #include "vcl/component.h"
 
 namespace {
@@ -216,12 +215,11 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
         it = FConnections.end();
     }
     if (it == FConnections.end()) it = FConnections.emplace(databaseName, Connect(databaseName)).first;
-    // A guard rather than catch and rethrow: a failing script is the common case of a
-    // run, and every rethrow unwinds the stack once more.
-    const ScopeExit dropBroken([this, it] {
-        if (it->second->IsBroken()) FConnections.erase(it);
-    });
-    it->second->Execute(text);
+    std::optional<EDBEngineError> failure = it->second->Execute(text);
+    if (!failure) return;
+    // A connection the engine reported lost is dropped: the next request connects anew.
+    if (it->second->IsBroken()) FConnections.erase(it);
+    throw std::move(*failure);
 }
 
 bool TSession::IsConnected(const std::string& databaseName) const {

@@ -39,14 +39,14 @@ TDBError TSqliteConnection::CurrentError(int code) const {
     return error;
 }
 
-void TSqliteConnection::Fail(TDBError error) {
+EDBEngineError TSqliteConnection::Failure(TDBError error) {
     // The request stops at its first error; whatever transaction it opened must not leak
     // into the next request on this kept-open connection.
     if (!FApi.GetAutocommit(FDb)) FApi.Exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw MakeEngineError({std::move(error)});
+    return MakeEngineError({std::move(error)});
 }
 
-void TSqliteConnection::Execute(const std::string& text) {
+std::optional<EDBEngineError> TSqliteConnection::Execute(const std::string& text) {
     if (text.size() >= static_cast<size_t>(INT_MAX))
         throw EDatabaseError("The SQL text is too long for SQLite");
     auto finalize = [this](sqlite3_stmt* s) { FApi.Finalize(s); };
@@ -59,7 +59,7 @@ void TSqliteConnection::Execute(const std::string& text) {
         // instead of copying it first (a large script would be held twice).
         int rc = FApi.PrepareV2(FDb, next, static_cast<int>(end - next) + 1, &raw, &tail);
         std::unique_ptr<sqlite3_stmt, decltype(finalize)> statement(raw, finalize);
-        if (rc != SQLITE_OK) Fail(CurrentError(rc));
+        if (rc != SQLITE_OK) return Failure(CurrentError(rc));
         if (!tail || tail <= next) break; // nothing consumed: only blanks or comments left
         next = tail;
         if (!statement) continue; // blanks or a comment between statements
@@ -68,7 +68,8 @@ void TSqliteConnection::Execute(const std::string& text) {
         if (rc != SQLITE_DONE) {
             TDBError error = CurrentError(rc);
             statement.reset(); // finalized before the rollback
-            Fail(std::move(error));
+            return Failure(std::move(error));
         }
     }
+    return std::nullopt;
 }

@@ -19,14 +19,14 @@ public:
     TSqliteConnection(const TSqliteConnection&) = delete;
     TSqliteConnection& operator=(const TSqliteConnection&) = delete;
 
-    void Execute(const std::string& text) override;
+    std::optional<EDBEngineError> Execute(const std::string& text) override;
     bool IsBroken() const override { return false; }
 
 private:
     // SQLite's entry for the call that just returned code.
     TDBError CurrentError(int code) const;
-    // Rolls back an open transaction, then throws EDBEngineError with error.
-    [[noreturn]] void Fail(TDBError error);
+    // Rolls back an open transaction; the request's error with error.
+    EDBEngineError Failure(TDBError error);
 
     const TSqliteApi& FApi;
     sqlite3* FDb = nullptr;

@@ -208,7 +208,7 @@ TEST_F(LoginPg, PasswordNeverReachesTheDriversLogFiles) {
         TOdbcConnection logged(api, environment.Get(),
                                "DSN=" + setup->PgLoginDsn + ";UID=" + setup->LoginRole +
                                    ";PWD=" + QuoteConnectionValue(setup->LoginPassword) + ";");
-        logged.Execute("select 1");
+        EXPECT_FALSE(logged.Execute("select 1").has_value());
     }
     std::vector<std::string> leaked = FilesContaining("/tmp", token, since);
     for (const std::string& file : leaked) fs::remove(file); // the control's own leak
