@@ -130,7 +130,8 @@ void TApplication::HandleException(std::exception_ptr error) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    ShowMessageBox(error.what(), FTitle, TMsgBoxIcon::Error);
+    // The message itself, not what(): a message may hold a NUL, where what() would end.
+    ShowMessageBox(MessageOf(error), FTitle, TMsgBoxIcon::Error);
 }
 
 namespace {

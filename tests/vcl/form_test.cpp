@@ -380,6 +380,16 @@ TEST(Application, AnExceptionFromOnExceptionItselfIsShown) {
     EXPECT_EQ(recorder.shown[0].Text, "I/O error 13");
 }
 
+// A message is shown whole, also past a NUL it holds (what() would end there).
+TEST(Application, TheExceptionBoxShowsTheWholeMessage) {
+    Recorder recorder;
+    auto guard = ReplaceMessageBoxPresenter(recorder);
+    const std::string message("before\0after", 12);
+    Application().HandleException(Exception(message));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].Text, message);
+}
+
 TEST(MessageBox, RealBoxIsModalCentredWithOneOkButton) {
     Application().SetTitle("Vextal");
     QString text, title;
