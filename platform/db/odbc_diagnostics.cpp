@@ -77,7 +77,3 @@ EDBEngineError OdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN 
                               std::to_string(rc) + " and no diagnostic record"});
     return MakeEngineError(std::move(errors));
 }
-
-void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function) {
-    throw OdbcError(records, rc, function);
-}

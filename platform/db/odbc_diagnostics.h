@@ -41,7 +41,5 @@ std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT ha
 
 // The EDBEngineError with every record; its message is the records' messages joined by
 // line feeds. When the driver left no record, one HY000 entry names function and rc, so
-// a failure never passes without an entry. RaiseOdbcError throws it.
+// a failure never passes without an entry.
 EDBEngineError OdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc, const char* function);
-[[noreturn]] void RaiseOdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN rc,
-                                 const char* function);

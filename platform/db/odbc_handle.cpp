@@ -12,7 +12,7 @@ TOdbcHandle::TOdbcHandle(const TOdbcApi& api, SQLSMALLINT type, SQLHANDLE parent
     if (parent == SQL_NULL_HANDLE)
         throw EDatabaseError("The ODBC driver manager cannot allocate an environment");
     SQLSMALLINT parentType = type == SQL_HANDLE_STMT ? SQL_HANDLE_DBC : SQL_HANDLE_ENV;
-    RaiseOdbcError(ReadDiagnostics(api, parentType, parent), rc, "SQLAllocHandle");
+    throw OdbcError(ReadDiagnostics(api, parentType, parent), rc, "SQLAllocHandle");
 }
 
 TOdbcHandle::~TOdbcHandle() { Reset(); }
@@ -37,5 +37,5 @@ void TOdbcHandle::Reset() noexcept {
 
 SQLRETURN TOdbcHandle::Check(SQLRETURN rc, const char* function) const {
     if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return rc;
-    RaiseOdbcError(ReadDiagnostics(*FApi, FType, FHandle), rc, function);
+    throw OdbcError(ReadDiagnostics(*FApi, FType, FHandle), rc, function);
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "db/connection_string.h"
+#include "shell_command.h"
 
 namespace fs = std::filesystem;
 
@@ -138,20 +139,6 @@ TDbTestSetup MakeSetup() {
     return setup;
 }
 
-// Runs command with sh; returns its output (stderr included), trimmed.
-std::string Output(const std::string& command, const std::string& what) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + what);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    int status = pclose(pipe);
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-    if (status != 0) throw std::runtime_error(what + " failed: " + output);
-    return output;
-}
-
 // A file holding text, removed when the object goes.
 struct TScratchFile {
     explicit TScratchFile(const std::string& text) {
@@ -183,7 +170,8 @@ std::string ProcessUniqueName(const std::string& prefix) { return prefix + "_" +
 
 std::string MariaSql(const std::string& sql) {
     TScratchFile file(sql);
-    return Output("mariadb --defaults-file=\"$MARIADB_DEFAULTS_FILE\" -N -B < " + file.Path, "mariadb");
+    return CommandOutput("mariadb --defaults-file=\"$MARIADB_DEFAULTS_FILE\" -N -B < " + file.Path,
+                         "mariadb");
 }
 
 std::string MariaConnectionString(const std::string& port, const std::string& user,

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "shell_command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,21 +63,14 @@ std::string TPrivateCluster::Env() const {
 }
 
 void TPrivateCluster::Control(const std::string& action) {
-    int status = 0;
-    const std::string output =
-        CommandOutput(Env() + "pg_ctlcluster " + FVersion + " regress " + action + " 2>&1", &status);
-    if (status != 0) throw std::runtime_error("pg_ctlcluster " + action + " failed: " + output);
+    CommandOutput(Env() + "pg_ctlcluster " + FVersion + " regress " + action, "pg_ctlcluster " + action);
 }
 
 void TPrivateCluster::Stop() { Control("stop -m fast"); }
 void TPrivateCluster::Start() { Control("start"); }
 
 std::string TPrivateCluster::Psql(const std::string& sql) const {
-    int status = 0;
-    const std::string output =
-        CommandOutput(Env() + "psql -X -q -tA -v ON_ERROR_STOP=1 -c " + ShellQuote(sql) + " 2>&1", &status);
-    if (status != 0) throw std::runtime_error("psql failed: " + output);
-    return output;
+    return CommandOutput(Env() + "psql -X -q -tA -v ON_ERROR_STOP=1 -c " + ShellQuote(sql), "psql");
 }
 
 std::string TPrivateCluster::ConnectionString() const {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "db_test_setup.h"
+#include "shell_command.h"
 
 namespace fs = std::filesystem;
 
@@ -23,25 +24,13 @@ TPrivateMariaDb::TPrivateMariaDb()
     if (FPort.empty() || FControl.empty()) throw std::runtime_error("mariadb-virtualenv exported no server");
 }
 
-void TPrivateMariaDb::Stop() {
-    int status = 0;
-    const std::string output = CommandOutput(FControl + " stop 2>&1", &status);
-    if (status != 0) throw std::runtime_error("stopping the server failed: " + output);
-}
+void TPrivateMariaDb::Stop() { CommandOutput(FControl + " stop", "stopping the server"); }
 
-void TPrivateMariaDb::Start() {
-    int status = 0;
-    const std::string output = CommandOutput(FControl + " start 2>&1", &status);
-    if (status != 0) throw std::runtime_error("starting the server failed: " + output);
-}
+void TPrivateMariaDb::Start() { CommandOutput(FControl + " start", "starting the server"); }
 
 std::string TPrivateMariaDb::Sql(const std::string& sql) const {
-    int status = 0;
-    const std::string output = CommandOutput("mariadb --defaults-file=" + ShellQuote(FDefaultsFile) +
-                                                 " -N -B -e " + ShellQuote(sql) + " 2>&1",
-                                             &status);
-    if (status != 0) throw std::runtime_error("mariadb failed: " + output);
-    return output;
+    return CommandOutput(
+        "mariadb --defaults-file=" + ShellQuote(FDefaultsFile) + " -N -B -e " + ShellQuote(sql), "mariadb");
 }
 
 std::string TPrivateMariaDb::ConnectionString() const {

@@ -31,9 +31,3 @@ private:
     int FRelease = -1; // the command waits for this pipe to close
     std::map<std::string, std::string> FEnvironment;
 };
-
-// The output of a shell command, trailing blanks and newlines removed; its exit status
-// (as pclose gives it) in *status.
-std::string CommandOutput(const std::string& command, int* status);
-// text as one word for the shell.
-std::string ShellQuote(const std::string& text);
