@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "base/scope_exit.h"
 #include "db/query.h"
 #include "embedded_form.h"
 #include "embedded_resources.h"
 #include "error_log.h"
 #include "form1_classes.h"
 #include "form_region.h"
-#include "gdi/scope_exit.h"
 #include "rx/bde_items.h"
 #include "rx/form_placement.h"
 #include "vcl/application.h"

@@ -1,6 +1,6 @@
 #include "external_region.h"
 
-#include "gdi/scope_exit.h"
+#include "base/scope_exit.h"
 #include "region_comp.h"
 #include "region_errors.h"
 #include "user/window.h"

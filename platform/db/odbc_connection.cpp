@@ -3,8 +3,8 @@
 #include <array>
 #include <climits>
 
+#include "base/scope_exit.h"
 #include "db/db_errors.h"
-#include "gdi/scope_exit.h"
 
 bool ReportsLostConnection(const std::vector<TOdbcDiagRecord>& records) {
     for (const TOdbcDiagRecord& r : records) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/scope_exit.h"
 #include "db/db_errors.h"
 #include "db/param_check.h"
 #include "db/session.h"
-#include "gdi/scope_exit.h"
 
 namespace {
 

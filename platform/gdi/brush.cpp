@@ -1,7 +1,7 @@
 #include "gdi/brush.h"
 
+#include "base/never_destroyed.h"
 #include "gdi/handle_table.h"
-#include "gdi/never_destroyed.h"
 
 namespace {
 

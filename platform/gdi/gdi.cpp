@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "gdi/never_destroyed.h"
+#include "base/never_destroyed.h"
 #include "gdi/region.h"
 #include "gdi/region_shapes.h"
 

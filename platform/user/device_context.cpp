@@ -1,7 +1,7 @@
 #include "user/device_context.h"
 
+#include "base/never_destroyed.h"
 #include "gdi/handle_table.h"
-#include "gdi/never_destroyed.h"
 #include "user/qt_host_window.h"
 #include "user/qt_region.h"
 #include "user/window_table.h"

@@ -1,6 +1,6 @@
 #include "user/procedure_chain.h"
 
-#include "gdi/scope_exit.h"
+#include "base/scope_exit.h"
 #include "user/window.h"
 
 ProcedureChain::ProcedureChain(WNDPROC original) {

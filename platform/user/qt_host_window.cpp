@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "gdi/scope_exit.h"
+#include "base/scope_exit.h"
 #include "user/qt_plain_text.h"
 #include "user/qt_region.h"
 #include "user/system_colors.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gdi/never_destroyed.h"
+#include "base/never_destroyed.h"
 #include "user/window.h"
 
 namespace {

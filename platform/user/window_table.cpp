@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "gdi/never_destroyed.h"
+#include "base/never_destroyed.h"
 
 namespace user_detail {
 namespace {

@@ -1,6 +1,6 @@
 #include "vcl/form.h"
 
-#include "gdi/scope_exit.h"
+#include "base/scope_exit.h"
 #include "vcl/application.h"
 
 namespace {

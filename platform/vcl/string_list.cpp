@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "gdi/scope_exit.h"
+#include "base/scope_exit.h"
 
 void TStringList::Clear() {
     FText.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // ScopeExit: runs an action when the scope that holds it ends, by return or by exception,
 // for a one-off restoration that has no owning type of its own (a flag to reset, a saved
-// value to put back). Here, in the lowest layer, beside NeverDestroyed, so that every
-// layer above shares the one guard.
+// value to put back). Below every layer, so that each shares the one guard without
+// linking another layer for it.
 #include <utility>
 
 template <class F>
