@@ -1,27 +1,28 @@
 #include "region_language.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "region_errors.h"
+#include "region_expression.h"
 #include "vcl/ascii_text.h"
 #include "vcl/exception.h"
 
 namespace {
 
-// Deeper parenthesis nesting is refused, so that a hostile description cannot exhaust
-// the stack of the recursive expression reader. No real description comes near it.
-constexpr int kMaxParenDepth = 1000;
-
 // All arithmetic is done wide and wrapped to 32 bits: overflow wraps, never traps.
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-[[noreturn]] void Fail(std::string message) { throw ECannotTranslate(std::move(message)); }
+[[noreturn]] void Fail(std::string_view message) { throw ECannotTranslate(std::string(message)); }
+
+// The error of the line's form, if it has one.
+void RequireForm(const RegionLineScan& scan) {
+    if (!scan.Error.empty()) Fail(scan.Error);
+}
 
 } // namespace
 
 HRGN RegionLanguage::Translate(const std::string& description) {
-    const std::string text = UpperCaseAscii(description);
+    const std::string_view text = description;
     // The slots are empty here: every evaluation ends by emptying them, also on failure.
     FLevel = 1;
     FOperation[1] = RGN_OR;
@@ -31,16 +32,16 @@ HRGN RegionLanguage::Translate(const std::string& description) {
         size_t start = 0;
         for (;;) {
             const size_t end = text.find("\r\n", start);
-            const std::string_view line = std::string_view(text).substr(
-                start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string_view line =
+                text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
             if (!line.empty()) ExecuteLine(line);
-            if (end == std::string::npos) break;
+            if (end == std::string_view::npos) break;
             start = end + 2;
             ++FLineNumber;
         }
     } catch (const ECannotTranslate& error) {
         FSlots.DeleteAll();
-        throw ECannotTranslate(error.Message() + " in line " + std::to_string(FLineNumber));
+        throw ECannotTranslate(error.Message(), FLineNumber);
     } catch (...) {
         FSlots.DeleteAll();
         throw;
@@ -53,21 +54,22 @@ HRGN RegionLanguage::Translate(const std::string& description) {
 
 void RegionLanguage::ExecuteLine(std::string_view line) {
     FSlots.Put(FLevel, nullptr);
-    const std::string_view params = line.substr(1);
-    switch (line[0]) {
-    case 'R': Rectangle(params); break;
-    case 'E': Ellipse(params); break;
-    case 'U': RoundRectangle(params); break;
-    case 'L': Polygon(params, ALTERNATE); break;
-    case 'W': Polygon(params, WINDING); break;
-    case 'T': ExternalRegion(params); break;
-    case 'A': SetOperation(RGN_AND); break;
-    case 'O': SetOperation(RGN_OR); break;
-    case 'X': SetOperation(RGN_XOR); break;
-    case 'D': SetOperation(RGN_DIFF); break;
-    case '{': OpenBlock(); break;
-    case '}': CloseBlock(); break;
-    default: Fail("Unknown command");
+    const RegionLineScan scan = ScanRegionLine(line);
+    switch (scan.Command) {
+    case RegionCommand::rcRectangle: Rectangle(line, scan); break;
+    case RegionCommand::rcEllipse: Ellipse(line, scan); break;
+    case RegionCommand::rcRoundRect: RoundRectangle(line, scan); break;
+    case RegionCommand::rcPolygon: Polygon(line, scan, ALTERNATE); break;
+    case RegionCommand::rcWindingPolygon: Polygon(line, scan, WINDING); break;
+    case RegionCommand::rcExternal: ExternalRegion(line, scan); break;
+    case RegionCommand::rcAnd: SetOperation(RGN_AND); break;
+    case RegionCommand::rcOr: SetOperation(RGN_OR); break;
+    case RegionCommand::rcXor: SetOperation(RGN_XOR); break;
+    case RegionCommand::rcDiff: SetOperation(RGN_DIFF); break;
+    case RegionCommand::rcOpenBlock: OpenBlock(); break;
+    case RegionCommand::rcCloseBlock: CloseBlock(); break;
+    case RegionCommand::rcNone: break; // Translate skips empty lines before they get here
+    case RegionCommand::rcUnknown: Fail(scan.Error);
     }
     PlaceCommandRegion();
 }
@@ -87,60 +89,55 @@ void RegionLanguage::PlaceCommandRegion() {
     }
 }
 
-RECT RegionLanguage::BoxParameters(std::string_view params) {
-    RequireCommas(params, 3);
+// The form is checked before any piece is evaluated, so a count error wins over an
+// error in a piece.
+RECT RegionLanguage::BoxParameters(std::string_view line, const RegionLineScan& scan) {
+    RequireForm(scan);
     RECT rect;
-    rect.left = NextParameter(params);
-    rect.top = NextParameter(params);
-    rect.right = NextParameter(params);
-    rect.bottom = NextParameter(params);
+    rect.left = Parameter(line, scan, 0);
+    rect.top = Parameter(line, scan, 1);
+    rect.right = Parameter(line, scan, 2);
+    rect.bottom = Parameter(line, scan, 3);
     return rect;
 }
 
-void RegionLanguage::Rectangle(std::string_view params) {
-    FSlots.Put(FLevel, CreateRectRgnIndirect(BoxParameters(params)));
+void RegionLanguage::Rectangle(std::string_view line, const RegionLineScan& scan) {
+    FSlots.Put(FLevel, CreateRectRgnIndirect(BoxParameters(line, scan)));
 }
 
-void RegionLanguage::Ellipse(std::string_view params) {
-    FSlots.Put(FLevel, CreateEllipticRgnIndirect(BoxParameters(params)));
+void RegionLanguage::Ellipse(std::string_view line, const RegionLineScan& scan) {
+    FSlots.Put(FLevel, CreateEllipticRgnIndirect(BoxParameters(line, scan)));
 }
 
-void RegionLanguage::RoundRectangle(std::string_view params) {
-    RequireCommas(params, 5);
-    const int32_t x1 = NextParameter(params);
-    const int32_t y1 = NextParameter(params);
-    const int32_t x2 = NextParameter(params);
-    const int32_t y2 = NextParameter(params);
-    const int32_t w = NextParameter(params);
-    const int32_t h = NextParameter(params);
+void RegionLanguage::RoundRectangle(std::string_view line, const RegionLineScan& scan) {
+    RequireForm(scan);
+    const int32_t x1 = Parameter(line, scan, 0);
+    const int32_t y1 = Parameter(line, scan, 1);
+    const int32_t x2 = Parameter(line, scan, 2);
+    const int32_t y2 = Parameter(line, scan, 3);
+    const int32_t w = Parameter(line, scan, 4);
+    const int32_t h = Parameter(line, scan, 5);
     FSlots.Put(FLevel, CreateRoundRectRgn(x1, y1, x2, y2, w, h));
 }
 
-void RegionLanguage::Polygon(std::string_view params, int fillMode) {
-    const size_t commas = static_cast<size_t>(std::count(params.begin(), params.end(), ','));
-    if (commas % 2 == 0 || commas < 5) Fail("Invalid number of parameters");
+void RegionLanguage::Polygon(std::string_view line, const RegionLineScan& scan, int fillMode) {
+    RequireForm(scan);
     // The point buffer lives for this command only, and goes also when a piece fails.
-    std::vector<POINT> points((commas + 1) / 2);
+    std::vector<POINT> points(scan.Pieces.size() / 2);
+    size_t index = 0;
     for (POINT& point : points) {
-        point.x = NextParameter(params);
-        point.y = NextParameter(params);
+        point.x = Parameter(line, scan, index++);
+        point.y = Parameter(line, scan, index++);
     }
     FSlots.Put(FLevel, CreatePolygonRgn(points.data(), static_cast<int>(points.size()), fillMode));
 }
 
-void RegionLanguage::ExternalRegion(std::string_view params) {
-    if (params.size() < 3) Fail("Syntax error");
-    const char horizontal = params[0];
-    const char vertical = params[1];
-    params.remove_prefix(2);
-    int32_t xy[2];
-    for (int32_t& value : xy) {
-        const size_t comma = params.find(',');
-        if (comma == std::string_view::npos) Fail("Invalid number of parameters");
-        value = EvaluatePiece(params.substr(0, comma));
-        params.remove_prefix(comma + 1);
-    }
-    const std::string name(params);
+// x and y are evaluated as far as they are found; a missing comma fails after them.
+void RegionLanguage::ExternalRegion(std::string_view line, const RegionLineScan& scan) {
+    int32_t xy[2] = {0, 0};
+    for (size_t i = 0; i < scan.Pieces.size(); ++i) xy[i] = Parameter(line, scan, i);
+    RequireForm(scan);
+    const std::string name = UpperCaseAscii(std::string(scan.Name.Of(line)));
 
     HRGN region = nullptr;
     int32_t width = -1;
@@ -166,7 +163,7 @@ void RegionLanguage::ExternalRegion(std::string_view params) {
     const int64_t x = xy[0];
     const int64_t y = xy[1];
     int64_t dx = 0;
-    switch (horizontal) {
+    switch (scan.HorizontalAlignment) {
     case 'L': dx = x - left; break;
     case 'C': dx = x - (left + right) / 2; break;
     case 'R': dx = x - right; break;
@@ -174,7 +171,7 @@ void RegionLanguage::ExternalRegion(std::string_view params) {
     }
     OffsetRgn(region, Wrap(dx), 0);
     int64_t dy = 0;
-    switch (vertical) {
+    switch (scan.VerticalAlignment) {
     case 'T': dy = y - top; break;
     case 'C': dy = y - (top + bottom) / 2; break;
     case 'B': dy = y - bottom; break;
@@ -198,126 +195,6 @@ void RegionLanguage::CloseBlock() {
     --FLevel;
 }
 
-// Counted before any piece is evaluated, so a count error wins over an error in a piece.
-void RegionLanguage::RequireCommas(std::string_view params, size_t commas) const {
-    if (static_cast<size_t>(std::count(params.begin(), params.end(), ',')) != commas)
-        Fail("Invalid number of parameters");
+int32_t RegionLanguage::Parameter(std::string_view line, const RegionLineScan& scan, size_t index) {
+    return RegionExpression::Evaluate(scan.Pieces[index].Of(line), FContext);
 }
-
-// Evaluates the piece up to the next comma (or the end) and removes it with its comma.
-int32_t RegionLanguage::NextParameter(std::string_view& params) {
-    const size_t comma = params.find(',');
-    const std::string_view piece = params.substr(0, comma);
-    params.remove_prefix(comma == std::string_view::npos ? params.size() : comma + 1);
-    return EvaluatePiece(piece);
-}
-
-// Whatever follows a complete expression is ignored.
-int32_t RegionLanguage::EvaluatePiece(std::string_view piece) {
-    FPiece = piece;
-    FPos = 0;
-    FParenDepth = 0;
-    return Expression();
-}
-
-int32_t RegionLanguage::Expression() {
-    int32_t value = Term();
-    for (;;) {
-        const char op = Peek();
-        if (op != '+' && op != '-') return value;
-        ++FPos;
-        const int64_t right = Term();
-        value = Wrap(op == '+' ? value + right : value - right);
-    }
-}
-
-int32_t RegionLanguage::Term() {
-    int32_t value = Factor();
-    for (;;) {
-        const char op = Peek();
-        if (op != '*' && op != '/') return value;
-        ++FPos;
-        const int32_t right = Factor();
-        if (op == '*') {
-            value = Wrap(static_cast<int64_t>(value) * right);
-        } else {
-            if (right == 0) RaiseDivByZero();
-            if (value == INT32_MIN && right == -1) RaiseIntOverflow();
-            value /= right; // truncates toward zero
-        }
-    }
-}
-
-int32_t RegionLanguage::Factor() {
-    const char c = Peek();
-    if (c == '(') {
-        if (FParenDepth >= kMaxParenDepth) Fail("Too many brackets");
-        ++FParenDepth;
-        ++FPos;
-        const int32_t value = Expression();
-        if (Peek() != ')') Fail("')' expected in position " + Position());
-        ++FPos;
-        --FParenDepth;
-        return value;
-    }
-    if (c == '-') {
-        // A run of signs is read in a loop: each one negates the factor after the run.
-        bool negate = false;
-        while (Peek() == '-') {
-            ++FPos;
-            negate = !negate;
-        }
-        const int32_t value = Factor();
-        return negate ? Wrap(-static_cast<int64_t>(value)) : value;
-    }
-    if (IsAsciiDigit(c)) return Number();
-    switch (c) {
-    case 'B':
-    case 'C':
-    case 'H':
-    case 'R':
-    case 'W':
-    case 'X':
-    case 'Y': ++FPos; return Variable(c);
-    default: Fail("Syntax error in position " + Position());
-    }
-}
-
-// Literals wider than 32 bits keep their low 32 bits, like the arithmetic.
-int32_t RegionLanguage::Number() {
-    uint32_t value = 0;
-    if (Peek() == '0' && FPos + 1 < FPiece.size() && FPiece[FPos + 1] == 'X') {
-        FPos += 2;
-        for (int digit; (digit = AsciiHexValue(Peek())) >= 0; ++FPos)
-            value = value * 16u + static_cast<uint32_t>(digit);
-    } else {
-        for (; IsAsciiDigit(Peek()); ++FPos) value = value * 10u + static_cast<uint32_t>(Peek() - '0');
-    }
-    return static_cast<int32_t>(value);
-}
-
-// Each occurrence reads the form afresh, and only what it needs. All values are window
-// coordinates.
-int32_t RegionLanguage::Variable(char name) {
-    const RegionGeometry g = FContext.Geometry();
-    switch (name) {
-    case 'W': return Wrap(static_cast<int64_t>(g.Width) - FContext.DesignExtraWidth());
-    case 'H': return Wrap(static_cast<int64_t>(g.Height) - FContext.DesignExtraHeight());
-    case 'X':
-    case 'R': {
-        const int64_t left = static_cast<int64_t>(g.ClientOriginX) - g.Left - FContext.DesignOffsetX();
-        return Wrap(name == 'X' ? left : left + g.ClientWidth);
-    }
-    default: { // 'C', 'B', 'Y'
-        const int64_t top = static_cast<int64_t>(g.ClientOriginY) - g.Top - FContext.DesignOffsetY();
-        if (name == 'C') return Wrap(top);
-        if (name == 'B') return Wrap(top + g.ClientHeight);
-        return Wrap(top - (g.SmallCaption ? FContext.SmallCaptionHeight() : FContext.CaptionHeight()));
-    }
-    }
-}
-
-// Past the piece's end reads the appended blank, which ends every expression.
-char RegionLanguage::Peek() const { return FPos < FPiece.size() ? FPiece[FPos] : ' '; }
-
-std::string RegionLanguage::Position() const { return std::to_string(FPos + 1); }

@@ -2,15 +2,10 @@
 // The region description language: evaluates a description into one region handle.
 //
 // A description is lines separated by CR LF (a lone CR or LF is an ordinary character),
-// one command per line, upper-cased (ASCII a-z only) before anything is read. An empty
-// line is skipped but still counted. Each line is
-//   line := command parameter-text
-// where the command is the line's first character:
-//   R l,t,r,b | E l,t,r,b | U x1,y1,x2,y2,w,h | L x1,y1,...,xn,yn | W x1,y1,...,xn,yn
-//   | T h v x,y,name | A | O | X | D | { | }
-// Parameters are the pieces between the commas; each is one expression, read from its
-// first character with a blank appended; reading stops at the first character that
-// cannot continue the expression. Values are 32-bit integers that wrap around.
+// one command per line, read without regard to ASCII case. An empty line is skipped but
+// still counted. Each line is read by ScanRegionLine (region_line_scan.h: the commands
+// and their parameter texts) and each parameter by RegionExpression (region_expression.h:
+// the expressions): what this class adds is what the commands do.
 //
 // Blocks nest up to 15 levels. Each level has an operation (AND, OR, XOR, DIFF; OR at
 // the start of every level) and a first-region flag: a level's first region is taken
@@ -25,15 +20,16 @@
 #include "gdi/gdi.h"
 #include "region_language_context.h"
 #include "region_language_slots.h"
+#include "region_line_scan.h"
 
 class RegionLanguage {
 public:
     explicit RegionLanguage(RegionLanguageContext& context) : FContext(context) {}
 
     // The region described (the caller owns it), or 0 when no command produced one.
-    // Throws ECannotTranslate "<message> in line <n>" for every translation error;
-    // EDivByZero and EIntOverflow from division, without a line number; and whatever
-    // the context throws. After any failure no region of the evaluation is left.
+    // Throws ECannotTranslate "<message> in line <n>" (its Line n) for every translation
+    // error; EDivByZero and EIntOverflow from division, without a line number; and
+    // whatever the context throws. After any failure no region of the evaluation is left.
     HRGN Translate(const std::string& description);
 
 private:
@@ -42,31 +38,19 @@ private:
     void ExecuteLine(std::string_view line);
     void PlaceCommandRegion();
 
-    // Commands.
-    void Rectangle(std::string_view params);             // R l,t,r,b
-    void Ellipse(std::string_view params);               // E l,t,r,b
-    void RoundRectangle(std::string_view params);        // U x1,y1,x2,y2,w,h
-    void Polygon(std::string_view params, int fillMode); // L|W x1,y1,x2,y2,x3,y3{,x,y}
-    void ExternalRegion(std::string_view params);        // T h v x,y,name
-    void SetOperation(int mode);                         // A | O | X | D
-    void OpenBlock();                                    // {
-    void CloseBlock();                                   // }
+    // Commands, each given its line and the line's scan.
+    void Rectangle(std::string_view line, const RegionLineScan& scan);             // R l,t,r,b
+    void Ellipse(std::string_view line, const RegionLineScan& scan);               // E l,t,r,b
+    void RoundRectangle(std::string_view line, const RegionLineScan& scan);        // U x1,y1,x2,y2,w,h
+    void Polygon(std::string_view line, const RegionLineScan& scan, int fillMode); // L|W x1,y1,...
+    void ExternalRegion(std::string_view line, const RegionLineScan& scan);        // T h v x,y,name
+    void SetOperation(int mode);                                                   // A | O | X | D
+    void OpenBlock();                                                              // {
+    void CloseBlock();                                                             // }
 
     // Parameters.
-    RECT BoxParameters(std::string_view params); // l,t,r,b (exactly 3 commas)
-    void RequireCommas(std::string_view params, size_t commas) const;
-    int32_t NextParameter(std::string_view& params);
-    int32_t EvaluatePiece(std::string_view piece);
-
-    // Expressions, one function per precedence level.
-    int32_t Expression();        // expression := term { ("+" | "-") term }
-    int32_t Term();              // term := factor { ("*" | "/") factor }
-    int32_t Factor();            // factor := "(" expression ")" | "-" factor | number | variable
-    int32_t Number();            // number := "0X" { hexdigit } | digit { digit }
-    int32_t Variable(char name); // variable := "B" | "C" | "H" | "R" | "W" | "X" | "Y"
-
-    char Peek() const;
-    std::string Position() const;
+    RECT BoxParameters(std::string_view line, const RegionLineScan& scan); // l,t,r,b
+    int32_t Parameter(std::string_view line, const RegionLineScan& scan, size_t index);
 
     RegionLanguageContext& FContext;
     RegionSlots FSlots;
@@ -74,9 +58,4 @@ private:
     std::array<int, kMaxLevel + 1> FOperation{};
     std::array<bool, kMaxLevel + 1> FFirstRegion{};
     int FLineNumber = 1;
-
-    // The piece being read: Peek() gives the appended blank at FPiece.size().
-    std::string_view FPiece;
-    size_t FPos = 0;
-    int FParenDepth = 0;
 };

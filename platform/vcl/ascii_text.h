@@ -6,6 +6,7 @@
 
 // Upper-cases the ASCII letters a to z only.
 std::string UpperCaseAscii(std::string text);
+constexpr char UpperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // '0' to '9'.
 constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }

@@ -222,6 +222,31 @@ TEST_F(RegionLanguageTest, FaultyDescriptionsFailWithTheirMessages) {
     }
 }
 
+TEST_F(RegionLanguageTest, ATranslationErrorCarriesItsLineNumber) {
+    const struct {
+        std::string Description;
+        int Line;
+    } cases[] = {
+        {"R 0,0,W,H", 1},
+        {"R0,0,W,H\r\nQ", 2},
+        {"R0,0,1,1\r\n\r\n\r\n)", 4}, // empty lines count
+        {"R0,0,1,1\nE0,0,5,5", 1},    // a lone LF ends no line
+        {"{\r\n}\r\n}", 3},
+        {Repeat("R0,0,1,1\r\n", 11) + "TLT5,6", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        try {
+            OwnedRegion result(Translate(c.Description));
+            ADD_FAILURE() << "no ECannotTranslate";
+        } catch (const ECannotTranslate& error) {
+            EXPECT_EQ(error.Line, c.Line);
+            const std::string suffix = " in line " + std::to_string(c.Line);
+            EXPECT_TRUE(error.Message().ends_with(suffix)) << error.Message();
+        }
+    }
+}
+
 TEST_F(RegionLanguageTest, ValuesOfSingleParameters) {
     const struct {
         std::string Expression;
