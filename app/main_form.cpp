@@ -1,6 +1,8 @@
 #include "main_form.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 #include "base/scope_exit.h"
@@ -12,7 +14,9 @@
 #include "form_region.h"
 #include "rx/bde_items.h"
 #include "rx/form_placement.h"
+#include "script_run.h"
 #include "vcl/application.h"
+#include "vcl/background_work.h"
 #include "vcl/bit_btn.h"
 #include "vcl/busy_cursor.h"
 #include "vcl/combo_box.h"
@@ -53,6 +57,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     FPublished.Field("SpeedBtn1", SpeedBtn1);
     FPublished.Field("SpeedBtn2", SpeedBtn2);
     FPublished.Field("FormRegion1", FormRegion1);
+    FPublished.Field("ProgressLabel", ProgressLabel);
 
     FPublished.Method("FormShow", [this](TComponent* s) { FormShow(s); });
     FPublished.Method("SpeedButton1Click", [this](TComponent* s) { SpeedButton1Click(s); });
@@ -67,6 +72,8 @@ void TForm1::AfterConstruction() {
     const std::span<const unsigned char> layout = EmbeddedForm1();
     ReadForm(*this, std::string_view(reinterpret_cast<const char*>(layout.data()), layout.size()),
              Form1ClassRegistry(), FPublished, FormResource);
+    // A long script name keeps its start and its extension.
+    ProgressLabel->SetEllipsisPosition(TEllipsisPosition::epPathEllipsis);
 }
 
 void TForm1::CreateParams(TCreateParams& params) {
@@ -77,6 +84,11 @@ void TForm1::CreateParams(TCreateParams& params) {
 void TForm1::WndProc(TMessage& message) {
     if (message.Msg == WM_NCHITTEST) {
         WMNCHitTest(message);
+        return;
+    }
+    if (message.Msg == WM_CLOSE && FRun) {
+        RequestCloseAfterRun();
+        message.Result = 0;
         return;
     }
     TForm::WndProc(message);
@@ -145,40 +157,116 @@ void TForm1::SpeedButton1Click(TComponent*) {
 
 void TForm1::SpeedButton2Click(TComponent*) { RefreshAliasList(); }
 
-void TForm1::CloseBtnClick(TComponent*) { Close(); }
+void TForm1::CloseBtnClick(TComponent*) {
+    if (FRun)
+        RequestCloseAfterRun();
+    else
+        Close();
+}
+
+void TForm1::RequestCloseAfterRun() {
+    FCloseAfterRun = true;
+    CancelRun();
+}
+
+void TForm1::CancelRun() {
+    if (!FRun) return;
+    FRun->Cancel();
+    ShowProgress();
+}
 
 void TForm1::StartBtnClick(TComponent*) {
+    if (FRun) {
+        CancelRun(); // the button reads "Cancel" while a run is in progress
+        return;
+    }
     if (Edit1->Text().empty()) return;
     TQuery* query = Create<TQuery>(this);
-    bool failed = false;
+    query->SetDatabaseName(DatabaseCombo->Text());
+    TScriptRun run(*query, OpenDialog1->Files(), [this](const std::string& path, const std::exception& e) {
+        WriteErrorLog(ErrorLogPath(StartDir), path, e);
+    });
     auto finish = [&] {
+        // What the user did during the run and is still queued is handled as during the
+        // run: a late click on "Cancel" must not start the run again.
+        Application().ProcessMessages();
+        FRun = nullptr;
+        ShowRunning(false);
         query->Free();
-        if (failed)
+        // Closing (the user's close or a signal) is not held up by a box: the log has it all.
+        if (run.Failed() && !FCloseAfterRun)
             MessageDlg("There were exceptions while executing scripts. Please check " + StartDir +
                            "/vextalerrors.log for details.",
                        mtWarning, mbOK, 0);
     };
     try {
-        TBusyCursor busy; // the run blocks the window
-        query->SetDatabaseName(DatabaseCombo->Text());
-        const std::vector<std::string> files = OpenDialog1->Files();
-        for (const std::string& path : files) {
-            // Closes the query when a script's turn ends, however it ends.
-            const ScopeExit closeQuery([query] { query->Close(); });
-            query->SQL().Clear();
-            query->SQL().LoadFromFile(path);
-            try {
-                query->ExecSQL();
-            } catch (const Exception& e) {
-                failed = true; // before the log: a log that fails still gets the warning
-                WriteErrorLog(ErrorLogPath(StartDir), path, e);
-            }
+        const TBusyCursor busy(TBusyCursor::TKind::Background);
+        FRun = &run;
+        FRunStarted = std::chrono::steady_clock::now();
+        ShowRunning(true);
+        // Ticks a few times a second: the elapsed time, and a cancel repeated until the
+        // request has taken it.
+        RunInBackground([&run] { run.Execute(); }, [this] { ShowProgress(); },
+                        std::chrono::milliseconds(250));
+    } catch (const std::exception& error) {
+        finish();
+        if (!FCloseAfterRun) throw;
+        // Closing: logged as the application's handler would, but not shown.
+        try {
+            WriteErrorLog(ErrorLogPath(StartDir), "", error);
+        } catch (const std::exception&) {
+            // The log refused it too; there is no one left to tell.
         }
+        FCloseAfterRun = false;
+        Close();
+        return;
     } catch (...) {
         finish();
         throw;
     }
     finish();
+    if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        Close();
+    }
+}
+
+void TForm1::ShowRunning(bool running) {
+    StartBtn->SetCaption(running ? "Cancel" : "Run");
+    StartBtn->SetCancel(running);
+    // The choices of a run are fixed while it runs; the alias list is the database layer's,
+    // which the run is using.
+    SpeedBtn1->SetEnabled(!running);
+    SpeedBtn2->SetEnabled(!running);
+    DatabaseCombo->SetEnabled(!running);
+    ProgressLabel->SetVisible(running);
+    if (running) ShowProgress();
+}
+
+void TForm1::ShowProgress() {
+    if (!FRun) return;
+    if (FRun->Cancelled()) FRun->Cancel(); // again: the request may have started after the last one
+    const int current = std::max(FRun->Current(), 0);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - FRunStarted);
+    ProgressLabel->SetCaption(ProgressText(current, static_cast<int>(FRun->Files().size()),
+                                           FRun->Files().at(static_cast<size_t>(current)), elapsed,
+                                           FRun->Cancelled()));
+}
+
+std::string ProgressText(int current, int count, const std::string& path, std::chrono::seconds elapsed,
+                         bool cancelling) {
+    const long long total = elapsed.count();
+    char clock[32];
+    if (total >= 3600)
+        std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    else
+        std::snprintf(clock, sizeof clock, "%lld:%02lld", total / 60, total % 60);
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string state =
+        cancelling ? "Cancelling" : "Script " + std::to_string(current + 1) + " of " + std::to_string(count);
+    return state + " \xC2\xB7 " + clock + "\n" + name;
 }
 
 void TForm1::WriteErrorLog(const std::string& logPath, const std::string& scriptName,

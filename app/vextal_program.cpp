@@ -33,7 +33,11 @@ int RunVextal(int& argc, char** argv) {
     application.OnException = [](TComponent* sender, const std::exception& e) {
         Form1->VextalException(sender, e);
     };
+    // Logout or Ctrl+C close the window as the user's close does (a run is cancelled and
+    // logged, the position kept); the exit status then says which signal it was.
+    application.HandleTerminationSignals();
     application.Run();
+    const int signal = application.TerminationSignal();
     application.Finalize();
-    return 0;
+    return signal == 0 ? 0 : 128 + signal;
 }

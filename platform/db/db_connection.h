@@ -16,6 +16,11 @@ public:
     // (a text too long to send). text holds no NUL byte (the engines would end it there;
     // TQuery refuses such a text).
     [[nodiscard]] virtual std::optional<EDBEngineError> Execute(const std::string& text) = 0;
+    // Asks the engine, from another thread, to stop the request Execute is running: the
+    // request then fails with the engine's own error, or ends as it would have when it
+    // was already done. A cancel that finds no request running does nothing (the caller
+    // repeats it until its request has returned). Safe against Execute and itself.
+    virtual void Cancel() = 0;
     // True once the engine reported the connection lost; the session then drops it.
     virtual bool IsBroken() const = 0;
     // Asked before a kept connection is used again: false when it is found lost (the

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "vcl/background_work.h"
+
 namespace {
 
 // Centred when shown, once its layout has given it its final size.
@@ -49,6 +51,14 @@ void TakePassword(QLineEdit& edit, TSecret& password) {
 
 bool TLoginDialog::Login(const std::string& databaseName, std::string& userName, TSecret& password) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    // A run connects on a thread of its own; the dialog is the GUI thread's, which waits
+    // in its event loop meanwhile.
+    bool accepted = false;
+    RunOnGuiThread([&] { accepted = Ask(databaseName, userName, password); });
+    return accepted;
+}
+
+bool TLoginDialog::Ask(const std::string& databaseName, std::string& userName, TSecret& password) {
 
     TCentredDialog dialog;
     dialog.setObjectName("LoginDialog");

@@ -6,5 +6,9 @@
 
 class TLoginDialog : public TLoginPresenter {
 public:
+    // Shown on the GUI thread, from whichever thread asks.
     bool Login(const std::string& databaseName, std::string& userName, TSecret& password) override;
+
+private:
+    static bool Ask(const std::string& databaseName, std::string& userName, TSecret& password);
 };

@@ -10,6 +10,7 @@ TOdbcApi::TOdbcApi(const std::string& driverManager, const std::string& installe
     DriverConnect = dm.Function<decltype(DriverConnect)>("SQLDriverConnect");
     Disconnect = dm.Function<decltype(Disconnect)>("SQLDisconnect");
     ExecDirect = dm.Function<decltype(ExecDirect)>("SQLExecDirect");
+    Cancel = dm.Function<decltype(Cancel)>("SQLCancel");
     FreeStmt = dm.Function<decltype(FreeStmt)>("SQLFreeStmt");
     NumResultCols = dm.Function<decltype(NumResultCols)>("SQLNumResultCols");
     Fetch = dm.Function<decltype(Fetch)>("SQLFetch");

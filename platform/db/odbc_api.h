@@ -27,6 +27,8 @@ public:
     decltype(&::SQLDriverConnect) DriverConnect;
     decltype(&::SQLDisconnect) Disconnect;
     decltype(&::SQLExecDirect) ExecDirect;
+    // The one call another thread may make on a statement that is executing.
+    decltype(&::SQLCancel) Cancel;
     decltype(&::SQLFreeStmt) FreeStmt;
     decltype(&::SQLNumResultCols) NumResultCols;
     decltype(&::SQLFetch) Fetch;

@@ -118,6 +118,11 @@ void TOdbcConnection::RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& rec
     r.Error.NativeError = native;
 }
 
+void TOdbcConnection::Cancel() {
+    const std::lock_guard lock(FStatementMutex);
+    if (FStatement.Get()) FApi.Cancel(FStatement.Get());
+}
+
 bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor) {
     if (FBroken) return false;
     if (std::chrono::steady_clock::now() - FLastUsed <= trustedFor) return true;
@@ -132,7 +137,9 @@ std::optional<EDBEngineError> TOdbcConnection::Execute(const std::string& text) 
     const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
     if (!FStatement.Get()) {
         try {
-            FStatement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
+            TOdbcHandle statement(FApi, SQL_HANDLE_STMT, FDbc.Get());
+            const std::lock_guard lock(FStatementMutex);
+            FStatement = std::move(statement);
         } catch (const EDBEngineError& error) {
             if (DriverReportsDead()) FBroken = true;
             return error;

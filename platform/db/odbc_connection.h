@@ -3,6 +3,7 @@
 // driver as one request (SQLExecDirect) and drains every result set and row count it
 // produces, so an error in a later part of a batch fails the request.
 #include <chrono>
+#include <mutex>
 #include <string_view>
 
 #include "db/db_connection.h"
@@ -27,6 +28,10 @@ public:
     ~TOdbcConnection() override;
 
     std::optional<EDBEngineError> Execute(const std::string& text) override;
+    // SQLCancel on the request's statement, the ODBC way to stop a statement that runs on
+    // another thread (PostgreSQL's driver sends the server a cancel request, MariaDB's a
+    // KILL QUERY on a connection of its own).
+    void Cancel() override;
     bool IsBroken() const override { return FBroken; }
     // Idle for longer than trustedFor, the connection is sent a request that is only a
     // comment, and is lost when that request reports a lost connection (any other
@@ -50,6 +55,8 @@ private:
     // One statement for every request, allocated by the first: some drivers (MariaDB's)
     // spend more on allocating and freeing a statement than on a short request.
     TOdbcHandle FStatement;
+    // Guards FStatement's handle between the request's thread, which makes it, and Cancel.
+    std::mutex FStatementMutex;
     TDriverKind FKind;
     bool FBroken = false;
     std::chrono::steady_clock::time_point FLastUsed = std::chrono::steady_clock::now();

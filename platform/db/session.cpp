@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 
+#include "base/scope_exit.h"
 #include "db/connection_string.h"
 #include "db/db_errors.h"
 #include "db/odbc_connection.h"
@@ -36,6 +37,14 @@ constexpr std::string_view kMultiStatements = "OPTION=67108864;";
 bool IsMariaDbDriver(const std::string& library) {
     const std::string name = BaseName(library);
     return name.rfind("libmaodbc", 0) == 0 || name.rfind("libmyodbc", 0) == 0;
+}
+
+// True when the server refused the login itself (SQLSTATE class 28, invalid
+// authorization), as opposed to not being reachable.
+bool RefusesLogin(const EDBEngineError& error) {
+    for (int i = 0; i < error.ErrorCount(); ++i)
+        if (error.Errors(i).ErrorCode / 1000 == 28) return true;
+    return false;
 }
 
 TOdbcConnection::TDriverKind KindOf(const std::string& library) {
@@ -144,13 +153,28 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
     const TOdbcConnection::TDriverKind kind = KindOf(driver);
     if (!namesUser) return OpenOdbc("DSN=" + QuoteConnectionValue(dsn) + ";" + std::string(multi), kind);
 
+    if (auto kept = FKeptLogins.find(databaseName); kept != FKeptLogins.end()) {
+        try {
+            return OpenWithLogin(dsn, kept->second.User, kept->second.Password.View(), multi, kind);
+        } catch (const EDBEngineError& error) {
+            if (!RefusesLogin(error)) throw; // the server is still away: the login stays
+            FKeptLogins.erase(kept);         // wipes it; the user is asked again
+        }
+    }
     TSecret password;
     if (!FLoginPresenter || !FLoginPresenter->Login(databaseName, user, password))
         throw EDatabaseError("Cannot connect to database '" + databaseName + "'");
+    std::unique_ptr<TDBConnection> connection = OpenWithLogin(dsn, user, password.View(), multi, kind);
+    FKeptLogins.insert_or_assign(databaseName, TKeptLogin{user, std::move(password)});
+    return connection;
+}
+
+std::unique_ptr<TDBConnection> TSession::OpenWithLogin(const std::string& dsn, const std::string& user,
+                                                       std::string_view password, std::string_view multi,
+                                                       TOdbcConnection::TDriverKind kind) {
     TSecret connection;
     connection.Append("DSN=" + QuoteConnectionValue(dsn) + ";UID=" + QuoteConnectionValue(user) + ";PWD=");
-    AppendConnectionValue(connection, password.View());
-    password.Wipe();
+    AppendConnectionValue(connection, password);
     connection.Append(';');
     connection.Append(multi);
     connection.Append(kNoDriverLogging);
@@ -215,11 +239,29 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
         it = FConnections.end();
     }
     if (it == FConnections.end()) it = FConnections.emplace(databaseName, Connect(databaseName)).first;
-    std::optional<EDBEngineError> failure = it->second->Execute(text);
+    std::optional<EDBEngineError> failure;
+    {
+        TDBConnection& connection = *it->second;
+        {
+            const std::lock_guard lock(FBusyMutex);
+            FBusy = &connection;
+        }
+        // Before the connection can be dropped below: Cancel must never reach a freed one.
+        const ScopeExit idle([this] {
+            const std::lock_guard lock(FBusyMutex);
+            FBusy = nullptr;
+        });
+        failure = connection.Execute(text);
+    }
     if (!failure) return;
     // A connection the engine reported lost is dropped: the next request connects anew.
     if (it->second->IsBroken()) FConnections.erase(it);
     throw std::move(*failure);
+}
+
+void TSession::Cancel() {
+    const std::lock_guard lock(FBusyMutex);
+    if (FBusy) FBusy->Cancel();
 }
 
 bool TSession::IsConnected(const std::string& databaseName) const {

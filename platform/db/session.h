@@ -21,9 +21,13 @@
 // password goes into one, driver logging is switched off for that connection
 // (kNoDriverLogging), and it never appears in an error message.
 //
-// What is wiped: the password from the login presenter and every connection string
-// built with it are TSecrets from the presenter to the driver manager, overwritten once
-// connected (or failed). What is not: a connection string typed with its password as the
+// What is kept and wiped: the password from the login presenter is a TSecret. Once it
+// has connected, it is kept with the user name for that database name until the session
+// ends, so that a reconnect (the server restarted, a connection found lost) asks nobody;
+// only when the server refuses the kept login (an authorization error, SQLSTATE class 28)
+// is it wiped and the presenter asked again. A password that failed to connect is wiped
+// at once; every connection string built with one is a TSecret overwritten once connected
+// (or failed). What is not: a connection string typed with its password as the
 // database name is the user's own text, shown in the alias box, and is kept as the name
 // of its connection (the query's DatabaseName, this session's table) until the program
 // ends; and the copies the driver manager and the driver make while connecting are
@@ -31,6 +35,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +43,7 @@
 #include "db/login_presenter.h"
 #include "db/odbc_connection.h"
 #include "db/odbc_handle.h"
+#include "db/secret.h"
 
 class TDBConnection;
 class TSqliteApi;
@@ -71,6 +77,11 @@ public:
     // Throws EDatabaseError / EDBEngineError.
     void Execute(const std::string& databaseName, const std::string& text);
 
+    // Asks the engine to stop the request that Execute is running on another thread
+    // (TDBConnection::Cancel); does nothing when none is running. The only member that may
+    // be called while another thread is inside Execute.
+    void Cancel();
+
     // How long after its last request a kept connection is used again without a check
     // (500 ms: scripts of one run follow each other within it; a later run is checked).
     void SetTrustedFor(std::chrono::steady_clock::duration trustedFor) { FTrustedFor = trustedFor; }
@@ -97,6 +108,16 @@ private:
     std::string TypedDriverLibrary(const std::string& connectionString, std::string& dsn);
     std::string FindDataSource(const std::string& databaseName);
 
+    // A login that connected, kept for reconnecting (see the top of this file).
+    struct TKeptLogin {
+        std::string User;
+        TSecret Password;
+    };
+    // Connects to the data source dsn as user with password.
+    std::unique_ptr<TDBConnection> OpenWithLogin(const std::string& dsn, const std::string& user,
+                                                 std::string_view password, std::string_view multi,
+                                                 TOdbcConnection::TDriverKind kind);
+
     TEngineLibraries FLibraries;
     TLoginPresenter* FLoginPresenter;
     std::chrono::steady_clock::duration FTrustedFor = std::chrono::milliseconds(500);
@@ -106,6 +127,10 @@ private:
     TOdbcHandle FEnvironment;
     std::unique_ptr<TSqliteApi> FSqlite;
     std::map<std::string, std::unique_ptr<TDBConnection>> FConnections;
+    std::map<std::string, TKeptLogin> FKeptLogins; // by database name
+    // The connection Execute is running a request on, for Cancel from another thread.
+    std::mutex FBusyMutex;
+    TDBConnection* FBusy = nullptr;
 };
 
 // The default session, made on first use with the real login dialog; it lives until the

@@ -13,4 +13,5 @@ TSqliteApi::TSqliteApi(const std::string& library) : FLibrary(library) {
     ExtendedErrCode = FLibrary.Function<decltype(ExtendedErrCode)>("sqlite3_extended_errcode");
     GetAutocommit = FLibrary.Function<decltype(GetAutocommit)>("sqlite3_get_autocommit");
     Exec = FLibrary.Function<decltype(Exec)>("sqlite3_exec");
+    Interrupt = FLibrary.Function<decltype(Interrupt)>("sqlite3_interrupt");
 }

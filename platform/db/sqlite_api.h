@@ -26,4 +26,6 @@ public:
     decltype(&::sqlite3_extended_errcode) ExtendedErrCode;
     decltype(&::sqlite3_get_autocommit) GetAutocommit;
     decltype(&::sqlite3_exec) Exec;
+    // Safe from another thread while the connection is open.
+    decltype(&::sqlite3_interrupt) Interrupt;
 };

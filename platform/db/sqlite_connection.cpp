@@ -46,13 +46,20 @@ EDBEngineError TSqliteConnection::Failure(TDBError error) {
     return MakeEngineError({std::move(error)});
 }
 
+void TSqliteConnection::Cancel() {
+    FCancelled = true;
+    FApi.Interrupt(FDb);
+}
+
 std::optional<EDBEngineError> TSqliteConnection::Execute(const std::string& text) {
     if (text.size() >= static_cast<size_t>(INT_MAX))
         throw EDatabaseError("The SQL text is too long for SQLite");
+    FCancelled = false;
     auto finalize = [this](sqlite3_stmt* s) { FApi.Finalize(s); };
     const char* next = text.data();
     const char* end = text.data() + text.size();
     while (next < end) {
+        if (FCancelled) return Failure(SqliteEntry(SQLITE_INTERRUPT, FApi.ErrStr(SQLITE_INTERRUPT)));
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
         // The length counts the terminating NUL: SQLite then parses the text in place

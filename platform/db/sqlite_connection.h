@@ -4,6 +4,9 @@
 // request, and a transaction the request left open is rolled back so the next request
 // starts clean. Entries: error code and native error = SQLite's extended result code,
 // message = SQLite's own message.
+// SQLite takes UTF-8: a text that is not is refused before anything runs
+// (EDatabaseError, db/utf8_validation.h).
+#include <atomic>
 #include <string>
 
 #include "db/db_connection.h"
@@ -20,6 +23,9 @@ public:
     TSqliteConnection& operator=(const TSqliteConnection&) = delete;
 
     std::optional<EDBEngineError> Execute(const std::string& text) override;
+    // Interrupts the running statement (SQLite's "interrupted", SQLITE_INTERRUPT) and
+    // keeps the request's later statements from starting.
+    void Cancel() override;
     bool IsBroken() const override { return false; }
 
 private:
@@ -30,4 +36,7 @@ private:
 
     const TSqliteApi& FApi;
     sqlite3* FDb = nullptr;
+    // Set by Cancel, cleared when a request starts: an interrupt that falls between two
+    // statements of a request would otherwise be lost.
+    std::atomic<bool> FCancelled = false;
 };

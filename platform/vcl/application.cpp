@@ -3,10 +3,17 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "user/display_platform.h"
+#include "user/message_queue.h"
+#include "user/messages.h"
 #include "user/qt_host.h"
 #include "user/qt_plain_text.h"
 #include "user/window.h"
@@ -22,7 +29,24 @@ struct TApplication::QtState {
     std::unique_ptr<QApplication> App; // only when we made it
     QEventLoop* Loop = nullptr;        // the loop Run is in, if any
     bool Finalized = false;
+    std::unique_ptr<QSocketNotifier> Signals; // the read end of the signal pipe
 };
+
+namespace {
+
+// The pipe a signal handler writes its signal's number into: a handler may do no more
+// than that (write is async-signal-safe), and the GUI thread reads it in its loop. A
+// process has one set of handlers, so this is the process's one pipe.
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &number, 1);
+    errno = saved;
+}
+
+} // namespace
 
 TApplication::TApplication() : TComponent(nullptr), FQt(std::make_unique<QtState>()) {
     SetWindowExceptionHandler([this](std::exception_ptr error) { HandleException(std::move(error)); });
@@ -77,6 +101,37 @@ void TApplication::Run() {
     FQt->Loop = &loop;
     loop.exec();
     FQt->Loop = nullptr;
+}
+
+void TApplication::HandleTerminationSignals() {
+    if (FQt->Signals || !QCoreApplication::instance()) return;
+    if (gSignalPipe[0] < 0 && pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    FQt->Signals = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(FQt->Signals.get(), &QSocketNotifier::activated, FQt->Signals.get(), [this] {
+        unsigned char number = 0;
+        while (read(gSignalPipe[0], &number, 1) == 1) CloseForSignal(number);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND; // the second one ends the process
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void TApplication::CloseForSignal(int signal) {
+    if (FTerminationSignal == 0) FTerminationSignal = signal;
+    // Each modal box runs a loop of its own above the main form's handlers: they go first,
+    // as the user would answer them (a box whose close is refused stays, so a bounded try).
+    for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        modal->close();
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+    if (FMainForm && FMainForm->HandleAllocated())
+        PostMessage(FMainForm->Handle(), WM_CLOSE, 0, 0);
+    else
+        Terminate();
 }
 
 void TApplication::SetTitle(const std::string& value) {

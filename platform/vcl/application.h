@@ -60,6 +60,15 @@ public:
     // Handles every pending event, posted messages included, then returns.
     void ProcessMessages();
 
+    // From now on SIGTERM, SIGINT and SIGHUP (logout, Ctrl+C in the terminal, a closed
+    // terminal) end the program as the user's own close would: on the GUI thread, every
+    // modal box is closed and the main form gets WM_CLOSE, so its handlers run and the loop
+    // ends. A second signal of the same kind takes its default action at once (ends the
+    // process) for when that close hangs.
+    void HandleTerminationSignals();
+    // The signal that ended the program that way; 0 when none did.
+    int TerminationSignal() const { return FTerminationSignal; }
+
     // The application-wide handling of an exception that escaped a handler: OnException
     // when assigned, otherwise ShowException. Never throws: an exception from
     // OnException itself is shown with ShowException.
@@ -82,11 +91,14 @@ protected:
 private:
     // Gives the main form's window the application's title.
     void ApplyTitle();
+    // What a termination signal does, on the GUI thread.
+    void CloseForSignal(int signal);
     struct QtState;
     std::unique_ptr<QtState> FQt;
     std::string FTitle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    int FTerminationSignal = 0;
 };
 
 // The application object (made on first use, lives until the program ends).

@@ -3,9 +3,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-TBusyCursor::TBusyCursor() {
+TBusyCursor::TBusyCursor(TKind kind) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QGuiApplication::setOverrideCursor(QCursor(kind == TKind::Blocking ? Qt::WaitCursor : Qt::BusyCursor));
     FShown = true;
 }
 

@@ -61,6 +61,7 @@ void TControl::CreateWidgetIfPossible() {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     UpdateWidgetGeometry();
     widget->setVisible(FVisible);
+    widget->setEnabled(FEnabled);
     WidgetCreated();
 }
 
@@ -83,6 +84,11 @@ void TControl::SetLeft(int value) { SetBounds(value, Top(), Width(), Height()); 
 void TControl::SetTop(int value) { SetBounds(Left(), value, Width(), Height()); }
 void TControl::SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
 void TControl::SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
+
+void TControl::SetEnabled(bool value) {
+    FEnabled = value;
+    if (QWidget* widget = Widget()) widget->setEnabled(value);
+}
 
 void TControl::SetVisible(bool value) {
     FVisible = value;
@@ -120,6 +126,7 @@ void TWinControl::CreateHandle() {
         if (QWidget* widget = CreateWidget(area)) {
             SetWidget(widget);
             AttachChildWidget(FHandle, widget);
+            widget->setEnabled(FEnabled);
             WidgetCreated();
         }
     }

@@ -48,6 +48,9 @@ public:
     virtual void SetVisible(bool value);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
+    // A disabled control is shown greyed and takes no input (nor the focus).
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool value);
 
     // The Qt widget that shows the control; nullptr while it has none.
     QWidget* Widget() const;
@@ -72,6 +75,7 @@ protected:
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     bool FVisible = true;
+    bool FEnabled = true;
 
 private:
     friend class TWinControl;

@@ -8,6 +8,11 @@
 #include "control.h"
 #include "font.h"
 
+// Where a line too wide for a label of fixed size (AutoSize off) is shortened with an
+// ellipsis: not at all (it is cut off), in its middle (paths and file names keep their
+// start and their end), or at its end.
+enum class TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis };
+
 class TLabel : public TControl, public TFontOwner {
 public:
     explicit TLabel(TComponent* owner) : TControl(owner) {}
@@ -18,6 +23,10 @@ public:
     void FontChanged();
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);
+    // Applied to each line of the caption, whenever caption, font or size change.
+    TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+    void SetEllipsisPosition(TEllipsisPosition value);
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     QWidget* CreateWidget(QWidget* area) override;
@@ -25,7 +34,10 @@ protected:
 
 private:
     void AdjustSize();
+    // The caption as shown: each line shortened to the width as EllipsisPosition says.
+    void ShowCaption();
 
     std::string FCaption;
     bool FAutoSize = true;
+    TEllipsisPosition FEllipsisPosition = TEllipsisPosition::epNone;
 };

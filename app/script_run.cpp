@@ -1,0 +1,43 @@
+#include "script_run.h"
+
+#include "base/scope_exit.h"
+#include "db/query.h"
+#include "db/session.h"
+#include "vcl/exception.h"
+
+const char* const kScriptNotRunText = "Not run: the run was cancelled";
+
+TScriptRun::TScriptRun(TQuery& query, std::vector<std::string> files, TScriptFailureReport report)
+    : FQuery(query), FFiles(std::move(files)), FReport(std::move(report)) {}
+
+void TScriptRun::Execute() {
+    for (size_t i = 0; i < FFiles.size(); ++i) {
+        if (FCancelled) return ReportNotRun(i);
+        FCurrent = static_cast<int>(i);
+        const std::string& path = FFiles[i];
+        // Closes the query when a script's turn ends, however it ends.
+        const ScopeExit closeQuery([this] { FQuery.Close(); });
+        FQuery.SQL().Clear();
+        FQuery.SQL().LoadFromFile(path);
+        // Loading a large file takes a while: a cancel meanwhile keeps it from being sent.
+        if (FCancelled) return ReportNotRun(i);
+        try {
+            FQuery.ExecSQL();
+        } catch (const Exception& e) {
+            FFailed = true; // before the report: a report that fails still leaves the run failed
+            FReport(path, e);
+        }
+    }
+}
+
+void TScriptRun::Cancel() {
+    FCancelled = true;
+    FQuery.Session().Cancel();
+}
+
+void TScriptRun::ReportNotRun(size_t from) {
+    for (size_t i = from; i < FFiles.size(); ++i) {
+        FFailed = true;
+        FReport(FFiles[i], Exception(kScriptNotRunText));
+    }
+}

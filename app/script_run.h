@@ -1,0 +1,53 @@
+#pragma once
+// TScriptRun: one run of script files against one database through a query. Each file,
+// in the given order, is loaded whole and sent as one request; a script's failure is
+// reported and the run goes on. A cancel stops the request that is running at the engine,
+// and no later script starts; each script the run did not start is reported too, so the
+// report alone tells what ran.
+//
+// Execute runs on a thread of its own while the GUI stays live; Cancel and the progress
+// accessors are for the GUI thread meanwhile. The query is used by Execute alone.
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TQuery;
+
+// Reports one script's failure: the script's path and the exception. May throw (the log
+// cannot be written), which ends the run.
+using TScriptFailureReport = std::function<void(const std::string& path, const std::exception& error)>;
+
+// The message of the report for a script that a cancel kept from starting.
+extern const char* const kScriptNotRunText;
+
+class TScriptRun {
+public:
+    TScriptRun(TQuery& query, std::vector<std::string> files, TScriptFailureReport report);
+
+    // Runs the files. A file that cannot be loaded, and a report that throws, end the run:
+    // the exception passes on, and the files after it are not run (nor reported).
+    void Execute();
+    // Safe from any thread, any number of times: no further script starts, and the
+    // request that is running is asked to stop (call it again until Execute returns: a
+    // request that was just being sent may miss one).
+    void Cancel();
+
+    const std::vector<std::string>& Files() const { return FFiles; }
+    // The index of the script being run (loaded or executed), -1 before the first.
+    int Current() const { return FCurrent; }
+    bool Cancelled() const { return FCancelled; }
+    // True once any script failed or was reported as not run.
+    bool Failed() const { return FFailed; }
+
+private:
+    void ReportNotRun(size_t from);
+
+    TQuery& FQuery;
+    const std::vector<std::string> FFiles;
+    TScriptFailureReport FReport;
+    std::atomic<int> FCurrent = -1;
+    std::atomic<bool> FCancelled = false;
+    std::atomic<bool> FFailed = false;
+};
