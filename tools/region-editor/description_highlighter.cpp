@@ -2,6 +2,11 @@
 
 #include <QColor>
 
+#include <string>
+
+#include "region_expression.h"
+#include "region_line_scan.h"
+
 DescriptionHighlighter::DescriptionHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
     setDarkBase(false);
 }
@@ -21,51 +26,38 @@ void DescriptionHighlighter::setDarkBase(bool dark) {
 }
 
 void DescriptionHighlighter::highlightBlock(const QString& text) {
-    if (text.isEmpty()) return;
-    const QChar command = text.at(0).toUpper();
-    static const QString kCommands = QStringLiteral("REULWTAOXD{}");
-    if (!kCommands.contains(command)) {
+    // The language reads bytes and only ASCII ones mean anything to it; one byte for each
+    // UTF-16 unit keeps the scan's positions those of the block.
+    std::string line(static_cast<size_t>(text.size()), '\x80');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i).unicode() < 0x80)
+            line[static_cast<size_t>(i)] = static_cast<char>(text.at(i).unicode());
+
+    const RegionLineScan scan = ScanRegionLine(line);
+    if (scan.Command == RegionCommand::rcNone) return;
+    if (scan.Command == RegionCommand::rcUnknown) {
         setFormat(0, 1, unknown_);
         return;
     }
     setFormat(0, 1, command_);
-    int i = 1;
-    if (command == 'T') {
-        // T h v x,y,name: two alignment letters, then the offset and the name.
-        int letters = 0;
-        while (i < text.size() && letters < 2) {
-            if (text.at(i).isLetter()) {
-                setFormat(i, 1, command_);
-                ++letters;
-            }
-            ++i;
-        }
+    if (scan.HorizontalAlignment) setFormat(1, 2, command_);
+    for (const RegionSpan& piece : scan.Pieces) {
+        // What the language reads of the piece; the rest of it stays plain.
+        const RegionExpressionReading reading = RegionExpression::Read(piece.Of(line));
+        for (const RegionToken& token : reading.Tokens)
+            setFormat(static_cast<int>(piece.Start + token.Start), static_cast<int>(token.Length),
+                      formatOf(token.Kind));
     }
-    int commas = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (command == 'T' && commas >= 2) {
-            setFormat(i, static_cast<int>(text.size()) - i, name_);
-            break;
-        }
-        if (c == ',') {
-            ++commas;
-        } else if (c.isDigit()) {
-            int end = i;
-            // Hex numbers: 0X followed by hex digits.
-            if (c == '0' && end + 1 < text.size() && text.at(end + 1).toUpper() == 'X') {
-                end += 2;
-                while (end < text.size() && QStringLiteral("0123456789ABCDEFabcdef").contains(text.at(end)))
-                    ++end;
-            } else {
-                while (end < text.size() && text.at(end).isDigit()) ++end;
-            }
-            setFormat(i, end - i, number_);
-            i = end - 1;
-        } else if (QStringLiteral("BCHRWXYbchrwxy").contains(c)) {
-            setFormat(i, 1, variable_);
-        } else if (QStringLiteral("+-*/()").contains(c)) {
-            setFormat(i, 1, operator_);
-        }
+    if (scan.Name.Length > 0)
+        setFormat(static_cast<int>(scan.Name.Start), static_cast<int>(scan.Name.Length), name_);
+}
+
+const QTextCharFormat& DescriptionHighlighter::formatOf(RegionTokenKind kind) const {
+    switch (kind) {
+    case RegionTokenKind::rtNumber: return number_;
+    case RegionTokenKind::rtVariable: return variable_;
+    case RegionTokenKind::rtOperator:
+    case RegionTokenKind::rtParenthesis: break;
     }
+    return operator_;
 }

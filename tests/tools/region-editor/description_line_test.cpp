@@ -163,12 +163,27 @@ TEST_F(DescriptionLineTest, FieldValuesComeFromTheLanguageForTheWindow) {
     tool.borderStyle = WindowBorderStyle::ToolWindow; // small caption: C = 3 + 15
     EXPECT_EQ(DescriptionLine("R0,0,C,Y").fieldValues(tool),
               (std::vector<std::optional<int32_t>>{0, 0, 18, 3}));
-    // Values the language rejects, or beyond the plane, have none.
+    // Values the language rejects have none; any other value is read whole.
     EXPECT_EQ(DescriptionLine("R0,W/0,(1,40000").fieldValues(Window),
-              (std::vector<std::optional<int32_t>>{0, std::nullopt, std::nullopt, std::nullopt}));
+              (std::vector<std::optional<int32_t>>{0, std::nullopt, std::nullopt, 40000}));
     EXPECT_EQ(DescriptionLine("R32767,-32767,32766,0").fieldValues(Window),
               (std::vector<std::optional<int32_t>>{32767, -32767, 32766, 0}));
 }
+
+TEST_F(DescriptionLineTest, ValuesFarBeyondTheWindowAreReadAndRewritten) {
+    EXPECT_EQ(DescriptionLine("R40000,-40000,W*1000,0x7FFFFFFF").fieldValues(Window),
+              (std::vector<std::optional<int32_t>>{40000, -40000, 360000, 2147483647}));
+    EXPECT_EQ(DescriptionLine("TLT-50000,H*1000,Logo").fieldValues(Window),
+              (std::vector<std::optional<int32_t>>{-50000, 119000}));
+    // A far value is as editable as a near one, and reads back as written.
+    const DescriptionLine far("R40000,0,W+40000,H");
+    ASSERT_TRUE(far.editable());
+    const std::string moved = far.withValues({-70000, std::nullopt, 100360}, Window);
+    EXPECT_EQ(moved, "R-70000,0,W+100000,H");
+    EXPECT_EQ(DescriptionLine(moved).fieldValues(Window),
+              (std::vector<std::optional<int32_t>>{-70000, 0, 100360, 119}));
+}
+
 
 struct RewriteCase {
     std::string line;

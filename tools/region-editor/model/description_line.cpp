@@ -1,37 +1,48 @@
 #include "description_line.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "editor_context.h"
-#include "gdi/owned_region.h"
-#include "region_language.h"
+#include "region_expression.h"
 #include "simulated_window.h"
+#include "vcl/ascii_text.h"
 #include "vcl/exception.h"
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// The editor's name of each of the language's commands.
+constexpr std::array<std::pair<LineCommand, RegionCommand>, 14> kCommands{{
+    {LineCommand::Empty, RegionCommand::rcNone},
+    {LineCommand::Rectangle, RegionCommand::rcRectangle},
+    {LineCommand::Ellipse, RegionCommand::rcEllipse},
+    {LineCommand::RoundRect, RegionCommand::rcRoundRect},
+    {LineCommand::Polygon, RegionCommand::rcPolygon},
+    {LineCommand::WindingPolygon, RegionCommand::rcWindingPolygon},
+    {LineCommand::External, RegionCommand::rcExternal},
+    {LineCommand::And, RegionCommand::rcAnd},
+    {LineCommand::Or, RegionCommand::rcOr},
+    {LineCommand::Xor, RegionCommand::rcXor},
+    {LineCommand::Diff, RegionCommand::rcDiff},
+    {LineCommand::OpenBlock, RegionCommand::rcOpenBlock},
+    {LineCommand::CloseBlock, RegionCommand::rcCloseBlock},
+    {LineCommand::Unknown, RegionCommand::rcUnknown},
+}};
 
-LineCommand commandOf(std::string_view text) {
-    if (text.empty()) return LineCommand::Empty;
-    switch (upper(text[0])) {
-    case 'R': return LineCommand::Rectangle;
-    case 'E': return LineCommand::Ellipse;
-    case 'U': return LineCommand::RoundRect;
-    case 'L': return LineCommand::Polygon;
-    case 'W': return LineCommand::WindingPolygon;
-    case 'T': return LineCommand::External;
-    case 'A': return LineCommand::And;
-    case 'O': return LineCommand::Or;
-    case 'X': return LineCommand::Xor;
-    case 'D': return LineCommand::Diff;
-    case '{': return LineCommand::OpenBlock;
-    case '}': return LineCommand::CloseBlock;
-    default: return LineCommand::Unknown;
-    }
+LineCommand lineCommandOf(RegionCommand command) {
+    for (const auto& [line, region] : kCommands)
+        if (region == command) return line;
+    return LineCommand::Unknown;
+}
+
+// The command's letter as the language reads it; 0 for Empty and Unknown.
+char letterOf(LineCommand command) {
+    for (const auto& [line, region] : kCommands)
+        if (line == command) return RegionCommandLetter(region);
+    return '\0';
 }
 
 // Digits only, at most 2147483647; nullopt otherwise.
@@ -39,7 +50,7 @@ std::optional<int32_t> decimal(std::string_view digits) {
     if (digits.empty()) return std::nullopt;
     int64_t value = 0;
     for (char c : digits) {
-        if (!isDigit(c)) return std::nullopt;
+        if (!IsAsciiDigit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     }
@@ -54,67 +65,38 @@ int32_t edgeOf(FieldAxis axis, const SimulatedWindow& window) {
 }
 char edgeLetter(FieldAxis axis) { return horizontal(axis) ? 'W' : 'H'; }
 
-// The length of the digit run at the start of text.
-size_t digitsAt(std::string_view text) {
-    size_t n = 0;
-    while (n < text.size() && isDigit(text[n])) ++n;
-    return n;
-}
-
-// Reads the field's piece as the language would: an editable field is a token (n, -n, E,
-// E-n, E+n) after which the language reads no further — the piece ends, or the next
-// character cannot continue an expression (anything but an operator; "0x" is a hex
-// number). The field's span is that token; what follows is kept on every rewrite.
-void classify(std::string_view piece, ParameterField& field) {
-    field.editable = false;
-    field.length = piece.size();
-    const bool corner = field.axis == FieldAxis::CornerWidth || field.axis == FieldAxis::CornerHeight;
-    size_t length = 0;
-    bool end = false;
-    std::string_view digits;
-    if (!piece.empty() && !corner && upper(piece[0]) == (field.axis == FieldAxis::Y ? 'H' : 'W')) {
-        end = true;
-        length = 1;
-        if (piece.size() > 2 && (piece[1] == '-' || piece[1] == '+') && isDigit(piece[2])) {
-            digits = piece.substr(2, digitsAt(piece.substr(2)));
-            length = 2 + digits.size();
-        }
-    } else {
-        const size_t sign = !piece.empty() && piece[0] == '-' ? 1 : 0;
-        digits = piece.substr(sign, digitsAt(piece.substr(sign)));
-        if (digits.empty()) return;
-        length = sign + digits.size();
-    }
-    if (length < piece.size()) {
-        const char next = piece[length];
-        if (next == '+' || next == '-' || next == '*' || next == '/') return;
-        if (digits == "0" && upper(next) == 'X') return;
-    }
-    int32_t n = 0;
-    if (!digits.empty()) {
-        const std::optional<int32_t> value = decimal(digits);
-        if (!value) return;
-        n = *value;
-    }
-    field.length = length;
-    field.editable = true;
-    if (end) {
-        field.anchor = Anchor::End;
-        field.offset = length > 1 && piece[1] == '+' ? -n : n;
-    } else {
-        field.anchor = Anchor::Start;
-        field.offset = piece[0] == '-' ? -n : n;
-    }
-}
-
-// The piece [begin, end) up to its first blank, where the language stops reading.
-ParameterField fieldFor(std::string_view text, size_t begin, size_t end, FieldAxis axis) {
-    const size_t blank = text.substr(begin, end - begin).find(' ');
-    if (blank != std::string_view::npos) end = begin + blank;
+// The field of one piece of the line, read by the language: editable when what it reads
+// is n, -n, E, E-n or E+n (E the field's edge variable), and nothing more.
+ParameterField fieldFor(std::string_view text, RegionSpan piece, FieldAxis axis) {
+    const std::string_view pieceText = piece.Of(text);
+    const RegionExpressionReading reading = RegionExpression::Read(pieceText);
     ParameterField field;
-    field.start = begin;
+    field.start = piece.Start;
     field.axis = axis;
-    classify(text.substr(begin, end - begin), field);
+    field.length = reading.Error.empty() ? reading.End : piece.Length;
+    if (!reading.Error.empty()) return field;
+
+    // What was read, one letter a token: n a number, E the edge variable, an operator as
+    // itself, ? anything else.
+    const bool corner = axis == FieldAxis::CornerWidth || axis == FieldAxis::CornerHeight;
+    std::string form;
+    for (const RegionToken& token : reading.Tokens) {
+        const char first = UpperCaseAscii(pieceText[token.Start]);
+        switch (token.Kind) {
+        case RegionTokenKind::rtNumber: form += 'n'; break;
+        case RegionTokenKind::rtOperator: form += first; break;
+        case RegionTokenKind::rtVariable: form += !corner && first == edgeLetter(axis) ? 'E' : '?'; break;
+        case RegionTokenKind::rtParenthesis: form += '?'; break;
+        }
+    }
+    if (form != "n" && form != "-n" && form != "E" && form != "E-n" && form != "E+n") return field;
+    const RegionToken& last = reading.Tokens.back();
+    const std::optional<int32_t> n =
+        form.back() == 'n' ? decimal(pieceText.substr(last.Start, last.Length)) : 0;
+    if (!n) return field; // hexadecimal, or beyond 32 bits
+    field.editable = true;
+    field.anchor = form[0] == 'E' ? Anchor::End : Anchor::Start;
+    field.offset = form == "-n" || form == "E+n" ? -*n : *n;
     return field;
 }
 
@@ -124,18 +106,13 @@ FieldAxis axisAt(LineCommand command, size_t index) {
     return index % 2 == 0 ? FieldAxis::X : FieldAxis::Y;
 }
 
-// The value of one parameter text as the language reads it: the left edge of a probe
-// rectangle from the value to 32767. Values beyond the plane (where shapes are clipped)
-// cannot be told apart and give nullopt, as do pieces the language rejects.
+// The value of one piece as the language evaluates it for window; nullopt when the
+// language rejects it or it divides by zero.
 std::optional<int32_t> evaluatePiece(std::string_view piece, const SimulatedWindow& window) {
     const NamedRegions none;
     EditorContext context(window, none, {}, 0);
     try {
-        OwnedRegion probe(RegionLanguage(context).Translate("R" + std::string(piece) + ",0,32767,1"));
-        RECT box{};
-        if (GetRgnBox(probe.Get(), &box) == NULLREGION) return 32767; // left == right
-        if (box.left <= -32768 || box.left >= 32767) return std::nullopt;
-        return box.left;
+        return RegionExpression::Evaluate(piece, context);
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -143,9 +120,7 @@ std::optional<int32_t> evaluatePiece(std::string_view piece, const SimulatedWind
 
 } // namespace
 
-DescriptionLine::DescriptionLine(std::string text) : text_(std::move(text)), command_(commandOf(text_)) {
-    parseFields();
-}
+DescriptionLine::DescriptionLine(std::string text) : text_(std::move(text)) { parseFields(); }
 
 bool DescriptionLine::isShape() const {
     switch (command_) {
@@ -169,52 +144,24 @@ bool DescriptionLine::editable() const {
            std::all_of(fields_.begin(), fields_.end(), [](const ParameterField& f) { return f.editable; });
 }
 
-// The fields are the pieces the language would evaluate, found the way it splits them:
-// at every comma for R, E, U, L and W (after the comma count it checks first), and at
-// the first two commas after the alignment letters for T.
+// The fields are the pieces the language evaluates. A shape whose form the language
+// rejects (a wrong comma count, a T line without its commas) has none.
 void DescriptionLine::parseFields() {
-    const std::string_view text = text_;
-    if (command_ == LineCommand::External) {
-        if (text.size() < 4) return;
-        hAlign_ = upper(text[1]);
-        vAlign_ = upper(text[2]);
-        const size_t xEnd = text.find(',', 3);
-        if (xEnd == std::string_view::npos) return;
-        const size_t yEnd = text.find(',', xEnd + 1);
-        if (yEnd == std::string_view::npos) return;
-        fields_.push_back(fieldFor(text, 3, xEnd, FieldAxis::X));
-        fields_.push_back(fieldFor(text, xEnd + 1, yEnd, FieldAxis::Y));
-        externalName_ = text_.substr(yEnd + 1);
-        return;
-    }
-    if (!isShape()) return;
-    const size_t commas = static_cast<size_t>(std::count(text.begin(), text.end(), ','));
-    switch (command_) {
-    case LineCommand::Rectangle:
-    case LineCommand::Ellipse:
-        if (commas != 3) return;
-        break;
-    case LineCommand::RoundRect:
-        if (commas != 5) return;
-        break;
-    default:
-        if (commas % 2 == 0 || commas < 5) return;
-        break;
-    }
-    size_t begin = 1;
-    for (size_t index = 0; index <= commas; ++index) {
-        const size_t comma = text.find(',', begin);
-        const size_t end = comma == std::string_view::npos ? text.size() : comma;
-        fields_.push_back(fieldFor(text, begin, end, axisAt(command_, index)));
-        begin = end + 1;
-    }
+    const RegionLineScan scan = ScanRegionLine(text_);
+    command_ = lineCommandOf(scan.Command);
+    hAlign_ = scan.HorizontalAlignment;
+    vAlign_ = scan.VerticalAlignment;
+    if (!isShape() || !scan.Error.empty()) return;
+    externalName_ = std::string(scan.Name.Of(text_));
+    pieces_ = scan.Pieces;
+    for (size_t index = 0; index < pieces_.size(); ++index)
+        fields_.push_back(fieldFor(text_, pieces_[index], axisAt(command_, index)));
 }
 
 std::vector<std::optional<int32_t>> DescriptionLine::fieldValues(const SimulatedWindow& window) const {
     std::vector<std::optional<int32_t>> values;
     values.reserve(fields_.size());
-    for (const ParameterField& field : fields_)
-        values.push_back(evaluatePiece(std::string_view(text_).substr(field.start, field.length), window));
+    for (const RegionSpan& piece : pieces_) values.push_back(evaluatePiece(piece.Of(text_), window));
     return values;
 }
 
@@ -286,15 +233,15 @@ std::string coordinateText(int32_t value, FieldAxis axis, Anchor anchor, const S
 
 std::string shapeLineText(LineCommand command, const std::vector<int32_t>& values,
                           const SimulatedWindow& window, const std::vector<Anchor>& anchors) {
-    std::string text;
     switch (command) {
-    case LineCommand::Rectangle: text = "R"; break;
-    case LineCommand::Ellipse: text = "E"; break;
-    case LineCommand::RoundRect: text = "U"; break;
-    case LineCommand::Polygon: text = "L"; break;
-    case LineCommand::WindingPolygon: text = "W"; break;
+    case LineCommand::Rectangle:
+    case LineCommand::Ellipse:
+    case LineCommand::RoundRect:
+    case LineCommand::Polygon:
+    case LineCommand::WindingPolygon: break;
     default: throw std::logic_error("Not a shape command with coordinates");
     }
+    std::string text(1, letterOf(command));
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) text += ',';
         const Anchor anchor = i < anchors.size() ? anchors[i] : Anchor::Start;
@@ -304,18 +251,18 @@ std::string shapeLineText(LineCommand command, const std::vector<int32_t>& value
 }
 
 std::string externalLineText(char horizontal, char vertical, int32_t x, int32_t y, const std::string& name) {
-    return std::string("T") + horizontal + vertical + std::to_string(x) + "," + std::to_string(y) + "," +
-           name;
+    return std::string(1, letterOf(LineCommand::External)) + horizontal + vertical + std::to_string(x) + "," +
+           std::to_string(y) + "," + name;
 }
 
 std::string commandLineText(LineCommand command) {
     switch (command) {
-    case LineCommand::And: return "A";
-    case LineCommand::Or: return "O";
-    case LineCommand::Xor: return "X";
-    case LineCommand::Diff: return "D";
-    case LineCommand::OpenBlock: return "{";
-    case LineCommand::CloseBlock: return "}";
+    case LineCommand::And:
+    case LineCommand::Or:
+    case LineCommand::Xor:
+    case LineCommand::Diff:
+    case LineCommand::OpenBlock:
+    case LineCommand::CloseBlock: return std::string(1, letterOf(command));
     default: throw std::logic_error("Not a one-letter command");
     }
 }

@@ -1,17 +1,18 @@
 #pragma once
 // DescriptionLine: one line of a description read the way the editor needs it — its
 // command, and for the shape commands the span, axis and anchor of each coordinate — so
-// that a shape can be found from its line and a line rewritten from a moved shape. It
-// never evaluates: values come from the language (Evaluation, fieldValues below).
+// that a shape can be found from its line and a line rewritten from a moved shape. The
+// line is read by the language's own scan (ScanRegionLine) and each coordinate by its
+// expression reader (RegionExpression), so the editor reads exactly what a form would.
 //
 // A field is editable when the language reads it as one of
 //   n | -n            anchored to the left/top edge (Anchor::Start)
 //   E | E-n | E+n     anchored to the right/bottom edge (Anchor::End), E being W for a
 //                     horizontal coordinate and H for a vertical one
-// with n decimal digits, and reads nothing after it: the piece ends there, or goes on
-// with a blank or any character that cannot continue an expression (the language ignores
-// the rest, so rewriting keeps it, e.g. a comment after a blank). Any other text
-// (W/2+C, 0x10, X+4, (5)) is an expression the editor shows but never rewrites.
+// with n decimal digits up to 2147483647, and reads nothing after it (the language
+// ignores the rest of the piece, so rewriting keeps it, e.g. a comment after a blank).
+// Any other text (W/2+C, 0x10, X+4, (5)) is an expression the editor shows but never
+// rewrites.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "region_line_scan.h"
 
 class SimulatedWindow;
 
@@ -48,8 +50,8 @@ enum class Anchor { Start, End };
 enum class FieldAxis { X, Y, CornerWidth, CornerHeight };
 
 struct ParameterField {
-    // Span in the line's text: the token an editable field is read from; for an expression,
-    // the piece up to its first blank.
+    // Span in the line's text: what the language reads of the piece, up to where it stops
+    // (for a piece it rejects, the whole piece).
     size_t start = 0;
     size_t length = 0;
     FieldAxis axis = FieldAxis::X;
@@ -82,8 +84,7 @@ public:
     const std::string& externalName() const { return externalName_; }
 
     // The values of the fields for window, each evaluated by the language (nullopt for a
-    // piece the language rejects, and for a value outside -32767..32767: the language is
-    // asked through a shape, and shapes are clipped to the plane).
+    // piece the language rejects or that divides by zero).
     std::vector<std::optional<int32_t>> fieldValues(const SimulatedWindow& window) const;
 
     // The line with field index set to value, keeping its anchor (an End field is written
@@ -108,6 +109,8 @@ private:
     std::string text_;
     LineCommand command_ = LineCommand::Empty;
     std::vector<ParameterField> fields_;
+    // The whole piece of each field, as the language evaluates it.
+    std::vector<RegionSpan> pieces_;
     char hAlign_ = 0, vAlign_ = 0;
     std::string externalName_;
 };

@@ -5,24 +5,6 @@
 #include "region_language.h"
 #include "vcl/exception.h"
 
-namespace {
-
-constexpr std::string_view kInLine = " in line ";
-
-// The number a translation message ends with (" in line N"); 0 when it has none.
-size_t lineOfMessage(const std::string& message) {
-    const size_t at = message.rfind(kInLine);
-    if (at == std::string::npos) return 0;
-    size_t line = 0;
-    for (size_t i = at + kInLine.size(); i < message.size(); ++i) {
-        if (message[i] < '0' || message[i] > '9') return 0;
-        line = line * 10 + static_cast<size_t>(message[i] - '0');
-    }
-    return line;
-}
-
-} // namespace
-
 void Evaluation::evaluate(const Document& document, const SimulatedWindow& window,
                           const std::filesystem::path& baseFolder) {
     document_ = document;
@@ -36,7 +18,7 @@ void Evaluation::evaluate(const Document& document, const SimulatedWindow& windo
         region_ = std::move(region);
         error_.reset();
     } catch (const ECannotTranslate& error) {
-        error_ = EvaluationError{error.Message(), lineOfMessage(error.Message())};
+        error_ = EvaluationError{error.Message(), static_cast<size_t>(error.Line)};
     } catch (const Exception& error) {
         // Raised without a line (division by zero, a named region that cannot be built):
         // the first line that raises it alone is the one to mark. Lines alone lose the

@@ -17,9 +17,9 @@
 
 struct EvaluationError {
     std::string message; // exactly as the language raised it ("... in line 3", "Division by zero")
-    // 1-based line the error belongs to: the number the message ends with, or for an
-    // error raised without one (division by zero) the first line that raises it on its
-    // own; 0 if none can be named.
+    // 1-based line the error belongs to: the translation's line, or for an error raised
+    // without one (division by zero) the first line that raises it on its own; 0 if none
+    // can be named.
     size_t line = 0;
     bool operator==(const EvaluationError&) const = default;
 };
