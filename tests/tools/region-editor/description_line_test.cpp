@@ -184,7 +184,6 @@ TEST_F(DescriptionLineTest, ValuesFarBeyondTheWindowAreReadAndRewritten) {
               (std::vector<std::optional<int32_t>>{-70000, 0, 100360, 119}));
 }
 
-
 struct RewriteCase {
     std::string line;
     size_t field;
