@@ -117,16 +117,15 @@ void DescriptionEdit::keyPressEvent(QKeyEvent* event) {
 
 void DescriptionEdit::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    // The standard Undo and Redo items act on the pane's own history, which is off.
+    // The standard Undo and Redo items act on the pane's own history, which is off. They
+    // are found by the names Qt gives them, not by their texts, which are translated.
     for (QAction* action : menu->actions()) {
-        const QString text = action->text();
-        if (text.startsWith(QStringLiteral("&Undo")) || text.startsWith(QStringLiteral("&Redo"))) {
-            const bool undo = text.startsWith(QStringLiteral("&Undo"));
-            action->setEnabled(true);
-            disconnect(action, nullptr, nullptr, nullptr);
-            connect(action, &QAction::triggered, this,
-                    undo ? &DescriptionEdit::undoRequested : &DescriptionEdit::redoRequested);
-        }
+        const bool undo = action->objectName() == QLatin1String("edit-undo");
+        if (!undo && action->objectName() != QLatin1String("edit-redo")) continue;
+        action->setEnabled(true);
+        disconnect(action, nullptr, nullptr, nullptr);
+        connect(action, &QAction::triggered, this,
+                undo ? &DescriptionEdit::undoRequested : &DescriptionEdit::redoRequested);
     }
     menu->exec(event->globalPos());
 }

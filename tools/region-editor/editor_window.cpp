@@ -22,13 +22,16 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 #include <stdexcept>
+#include <utility>
 
 #include "description_edit.h"
 #include "help_window.h"
 #include "named_regions_panel.h"
 #include "region_mask.h"
 #include "try_it_form.h"
+#include "user/qt_region.h"
 #include "vcl/application.h"
 #include "window_panel.h"
 
@@ -37,11 +40,25 @@ namespace {
 QVector<QRect> toRects(const std::vector<RECT>& rects) {
     QVector<QRect> out;
     out.reserve(qsizetype(rects.size()));
-    for (const RECT& r : rects) out.push_back(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    for (const RECT& r : rects) out.push_back(ToQRect(r));
     return out;
 }
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+CanvasHandles canvasHandles(const ShapeHandles& shape) {
+    CanvasHandles handles;
+    switch (shape.layout) {
+    case ShapeHandles::Layout::None: handles.kind = CanvasHandles::None; break;
+    case ShapeHandles::Layout::Box: handles.kind = CanvasHandles::Box; break;
+    case ShapeHandles::Layout::Points: handles.kind = CanvasHandles::Points; break;
+    }
+    for (const POINT& p : shape.points) handles.points << QPoint(p.x, p.y);
+    handles.rightAnchored = QVector<bool>(shape.rightAnchored.begin(), shape.rightAnchored.end());
+    handles.bottomAnchored = QVector<bool>(shape.bottomAnchored.begin(), shape.bottomAnchored.end());
+    handles.editable = shape.editable;
+    return handles;
+}
 
 const char* const kFileFilter = "Region descriptions (*.rgn *.txt);;All files (*)";
 
@@ -49,7 +66,7 @@ const char* const kFileFilter = "Region descriptions (*.rgn *.txt);;All files (*
 
 EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), edit_(new DescriptionEdit), canvas_(new RegionCanvas),
-      canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel),
+      canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel(document_)),
       statusText_(new QLabel), positionText_(new QLabel), zoomText_(new QLabel),
       evaluationTimer_(new QTimer(this)) {
     edit_->setObjectName(QStringLiteral("description"));
@@ -86,12 +103,16 @@ EditorWindow::EditorWindow(QWidget* parent)
     evaluationTimer_->setInterval(120);
     connect(evaluationTimer_, &QTimer::timeout, this, &EditorWindow::evaluateNow);
 
+    connect(&document_, &EditedDocument::linesChanged, this, &EditorWindow::linesChanged);
+    connect(&document_, &EditedDocument::namedRegionsChanged, this, &EditorWindow::evaluateNow);
+    connect(&document_.undoStack(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
     connect(edit_, &DescriptionEdit::userEdited, this, &EditorWindow::textEdited);
     connect(edit_, &DescriptionEdit::undoRequested, this, &EditorWindow::undo);
     connect(edit_, &DescriptionEdit::redoRequested, this, &EditorWindow::redo);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (selectedLine() != shownLine_) {
-            stack_.closeStep();
+            document_.closeStep();
             showSelection();
         }
     });
@@ -122,12 +143,6 @@ EditorWindow::EditorWindow(QWidget* parent)
         zoomText_->setText(fit ? tr("Fit (%1)").arg(percent) : percent);
     });
     connect(panel_, &WindowPanel::changed, this, &EditorWindow::windowChanged);
-    connect(named_, &NamedRegionsPanel::changed, this, [this] {
-        // One undo history for lines and named regions; typing in a field is one step.
-        stack_.push(setNamedRegions(document_, named_->regions()), document_);
-        updateTitle();
-        evaluateNow();
-    });
 
     // Errors of the "Try it" form (a description that fails at a new size) go to the
     // status bar: the editor already shows what is wrong, a box would only interrupt.
@@ -146,7 +161,6 @@ EditorWindow::EditorWindow(QWidget* parent)
     else
         resize(1180, 720);
     syncText(0);
-    stack_.setClean();
     evaluateNow();
     updateTitle();
     canvas_->setFocus();
@@ -182,8 +196,15 @@ void EditorWindow::createActions() {
     file->addAction(make("quit", tr("&Quit"), QKeySequence::Quit, [this] { close(); }));
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->addAction(make("undo", tr("&Undo"), QKeySequence::Undo, [this] { undo(); }));
-    edit->addAction(make("redo", tr("&Redo"), QKeySequence::Redo, [this] { redo(); }));
+    // Their texts name the step ("&Undo Move shape") and follow the history by themselves.
+    QAction* undo = document_.undoStack().createUndoAction(this, tr("&Undo"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    edit->addAction(undo);
+    QAction* redo = document_.undoStack().createRedoAction(this, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(redo);
     edit->addSeparator();
     edit->addAction(make("cut", tr("Cu&t"), QKeySequence::Cut, [this] { edit_->cut(); }));
     edit->addAction(make("copy", tr("&Copy"), QKeySequence::Copy, [this] { edit_->copy(); }));
@@ -227,18 +248,18 @@ void EditorWindow::createActions() {
     const struct {
         const char* name;
         const char* text;
-        AnchorSide side;
+        WindowEdge edge;
         const char* key;
     } anchors[] = {
-        {"anchorLeft", "&Left Edge Follows Width (W-n)", AnchorSide::Left, "Ctrl+Alt+Left"},
-        {"anchorRight", "Right Edge Follows &Width (W-n)", AnchorSide::Right, "Ctrl+Alt+Right"},
-        {"anchorTop", "&Top Edge Follows Height (H-n)", AnchorSide::Top, "Ctrl+Alt+Up"},
-        {"anchorBottom", "Bottom Edge Follows &Height (H-n)", AnchorSide::Bottom, "Ctrl+Alt+Down"},
+        {"anchorLeft", "&Left Edge Follows Width (W-n)", WindowEdge::Left, "Ctrl+Alt+Left"},
+        {"anchorRight", "Right Edge Follows &Width (W-n)", WindowEdge::Right, "Ctrl+Alt+Right"},
+        {"anchorTop", "&Top Edge Follows Height (H-n)", WindowEdge::Top, "Ctrl+Alt+Up"},
+        {"anchorBottom", "Bottom Edge Follows &Height (H-n)", WindowEdge::Bottom, "Ctrl+Alt+Down"},
     };
     for (const auto& a : anchors) {
         QAction* act =
             make(QString::fromLatin1(a.name), tr(a.text), QKeySequence(QString::fromLatin1(a.key)),
-                 [this, side = a.side](bool on) { anchorSelected(side, on ? Anchor::End : Anchor::Start); });
+                 [this, edge = a.edge](bool on) { anchorSelected(edge, on ? Anchor::End : Anchor::Start); });
         act->setCheckable(true);
         shape->addAction(act);
     }
@@ -324,32 +345,43 @@ void EditorWindow::createToolBars() {
 
 // Document changes -----------------------------------------------------------------
 
-void EditorWindow::push(EditCommand command, int selectLine) {
-    stack_.closeStep();
-    stack_.push(std::move(command), document_);
-    stack_.closeStep();
-    syncText(selectLine);
-    evaluateNow();
+void EditorWindow::push(const EditCommand& command, int selectLine) {
+    // A command is a step of its own: it never merges with typing around it.
+    document_.closeStep();
+    selectAfterChange_ = selectLine;
+    document_.push(command);
+    selectAfterChange_ = -1;
+    document_.closeStep();
 }
 
 void EditorWindow::textEdited() {
     std::vector<std::string> lines;
     for (const QString& line : edit_->lines()) lines.push_back(line.toStdString());
-    if (lines == document_.lines()) return;
-    stack_.push(textEdit(document_, lines), document_);
-    const std::vector<int> depths = document_.blockDepths();
-    edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
-    updateTitle();
-    scheduleEvaluation();
+    if (lines == document().lines()) return;
+    typing_ = true;
+    document_.push(textEdit(document(), lines));
+    typing_ = false;
+}
+
+void EditorWindow::linesChanged() {
+    if (typing_) {
+        const std::vector<int> depths = document().blockDepths();
+        edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
+        updateTitle();
+        scheduleEvaluation();
+        return;
+    }
+    syncText(std::exchange(selectAfterChange_, -1));
+    evaluateNow();
 }
 
 void EditorWindow::syncText(int selectLine) {
     QStringList lines;
-    for (const std::string& line : document_.lines()) lines << fromStd(line);
+    for (const std::string& line : document().lines()) lines << fromStd(line);
     const int first = edit_->setLines(lines);
     const int target = selectLine >= 0 ? selectLine : first;
-    if (target >= 0) edit_->selectLine(qMin(target, int(document_.lineCount()) - 1));
-    const std::vector<int> depths = document_.blockDepths();
+    if (target >= 0) edit_->selectLine(qMin(target, int(document().lineCount()) - 1));
+    const std::vector<int> depths = document().blockDepths();
     edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
     updateTitle();
 }
@@ -358,21 +390,9 @@ void EditorWindow::scheduleEvaluation() { evaluationTimer_->start(); }
 
 void EditorWindow::setEvaluationDelay(int milliseconds) { evaluationTimer_->setInterval(milliseconds); }
 
-void EditorWindow::undo() {
-    if (!stack_.canUndo()) return;
-    stack_.undo(document_);
-    if (!(named_->regions() == document_.namedRegions())) named_->setRegions(document_.namedRegions());
-    syncText(-1);
-    evaluateNow();
-}
+void EditorWindow::undo() { document_.undo(); }
 
-void EditorWindow::redo() {
-    if (!stack_.canRedo()) return;
-    stack_.redo(document_);
-    if (!(named_->regions() == document_.namedRegions())) named_->setRegions(document_.namedRegions());
-    syncText(-1);
-    evaluateNow();
-}
+void EditorWindow::redo() { document_.redo(); }
 
 void EditorWindow::windowChanged() {
     const WindowSettings s = panel_->settings();
@@ -405,7 +425,7 @@ std::filesystem::path EditorWindow::baseFolder() const {
 
 void EditorWindow::evaluateNow() {
     evaluationTimer_->stop();
-    evaluation_.evaluate(document_, window_, baseFolder());
+    evaluation_.evaluate(document(), window_, baseFolder());
     showEvaluation();
     updateTryIt();
 }
@@ -423,61 +443,32 @@ void EditorWindow::showEvaluation() {
             notes << tr("No region: a form keeps its rectangular outline. Draw a shape or type a command.");
         showStatus(notes.join(QStringLiteral("; ")));
     }
-    shownLine_ = -2;
+    shownLine_ = kNoLineShown;
     showSelection();
 }
 
 int EditorWindow::selectedLine() const { return edit_->textCursor().blockNumber(); }
 
+QRegion EditorWindow::lineOutline(int line) const {
+    const OwnedRegion own(evaluation_.lineRegion(size_t(line)));
+    return ToQRegion(own.Get());
+}
+
 void EditorWindow::showSelection() {
     const int line = selectedLine();
     shownLine_ = line;
-    CanvasHandles handles;
-    QVector<QRect> highlight;
-    if (line >= 0 && size_t(line) < document_.lineCount()) {
-        OwnedRegion own(evaluation_.lineRegion(size_t(line)));
-        highlight = toRects(GetRegionRects(own.Get()));
-        const DescriptionLine parsed = document_.parsedLine(size_t(line));
-        const auto values = parsed.fieldValues(window_);
-        const auto& fields = parsed.fields();
-        bool known = parsed.isShape() && !fields.empty();
-        for (const auto& v : values) known = known && v.has_value();
-        if (known) {
-            handles.editable = parsed.editable();
-            auto addPoint = [&](size_t fx, size_t fy) {
-                handles.points << QPoint(*values[fx], *values[fy]);
-                handles.rightAnchored << (fields[fx].editable && fields[fx].anchor == Anchor::End);
-                handles.bottomAnchored << (fields[fy].editable && fields[fy].anchor == Anchor::End);
-            };
-            switch (parsed.command()) {
-            case LineCommand::Rectangle:
-            case LineCommand::Ellipse:
-            case LineCommand::RoundRect:
-                handles.kind = CanvasHandles::Box;
-                addPoint(0, 1);
-                addPoint(2, 1);
-                addPoint(2, 3);
-                addPoint(0, 3);
-                break;
-            case LineCommand::Polygon:
-            case LineCommand::WindingPolygon:
-                handles.kind = CanvasHandles::Points;
-                for (size_t i = 0; i + 1 < fields.size(); i += 2) addPoint(i, i + 1);
-                break;
-            case LineCommand::External:
-                handles.kind = CanvasHandles::Points;
-                addPoint(0, 1);
-                break;
-            default: break;
-            }
-            if (!handles.editable && evaluation_.error().value_or(EvaluationError{}).line == 0)
-                showStatus(
-                    tr("Line %1 holds an expression the editor cannot rewrite: its handles are read-only.")
-                        .arg(line + 1));
-        }
+    ShapeHandles handles;
+    QRegion highlight;
+    if (line >= 0 && size_t(line) < document().lineCount()) {
+        highlight = lineOutline(line);
+        handles = shapeHandles(document().parsedLine(size_t(line)), window_);
+        if (handles.layout != ShapeHandles::Layout::None && !handles.editable &&
+            evaluation_.error().value_or(EvaluationError{}).line == 0)
+            showStatus(tr("Line %1 holds an expression the editor cannot rewrite: its handles are read-only.")
+                           .arg(line + 1));
     }
     canvas_->setHighlight(highlight);
-    canvas_->setHandles(handles);
+    canvas_->setHandles(canvasHandles(handles));
     updateActions();
 }
 
@@ -488,12 +479,9 @@ void EditorWindow::canvasClicked(QPoint point) {
 }
 
 void EditorWindow::insertShapeLine(const std::string& text, const QString& label) {
-    const int line = qMax(0, selectedLine());
-    const std::string& current = document_.line(size_t(line));
-    if (current.find_first_not_of(" \t") == std::string::npos)
-        push(replaceLine(document_, size_t(line), text, label.toStdString()), line);
-    else
-        push(insertLine(document_, size_t(line) + 1, text, label.toStdString()), line + 1);
+    const PlacedEdit edit =
+        placeShapeLine(document(), size_t(qMax(0, selectedLine())), text, label.toStdString());
+    push(edit.command, int(edit.selectLine));
     // Back to selecting, so the new shape's handles answer the mouse at once.
     action(QStringLiteral("toolSelect"))->trigger();
 }
@@ -522,7 +510,7 @@ void EditorWindow::polygonDrawn(const QPolygon& points) {
 }
 
 void EditorWindow::externalPlaced(QPoint point) {
-    const auto& items = document_.namedRegions().items;
+    const auto& items = document().namedRegions().items;
     if (items.empty()) {
         showStatus(tr("The document has no named regions yet: add one in the Named Regions panel."));
         return;
@@ -550,100 +538,38 @@ void EditorWindow::externalPlaced(QPoint point) {
                     tr("Add external region"));
 }
 
-std::optional<EditCommand> EditorWindow::dragCommand(int handle, QPoint delta) const {
-    const int line = selectedLine();
-    if (line < 0) return std::nullopt;
-    try {
-        if (handle == -1) return moveShape(document_, size_t(line), delta.x(), delta.y(), window_);
-        const DescriptionLine parsed = document_.parsedLine(size_t(line));
-        const auto values = parsed.fieldValues(window_);
-        auto value = [&](size_t i) { return values.at(i).value(); };
-        switch (parsed.command()) {
-        case LineCommand::Rectangle:
-        case LineCommand::Ellipse:
-        case LineCommand::RoundRect: {
-            RECT box{value(0), value(1), value(2), value(3)};
-            if (handle == 0 || handle == 3) box.left += delta.x();
-            if (handle == 1 || handle == 2) box.right += delta.x();
-            if (handle == 0 || handle == 1) box.top += delta.y();
-            if (handle == 2 || handle == 3) box.bottom += delta.y();
-            return resizeShape(document_, size_t(line), box, window_);
-        }
-        case LineCommand::Polygon:
-        case LineCommand::WindingPolygon: {
-            const POINT p{value(2 * size_t(handle)) + delta.x(), value(2 * size_t(handle) + 1) + delta.y()};
-            return movePolygonPoint(document_, size_t(line), size_t(handle), p, window_);
-        }
-        default: return moveShape(document_, size_t(line), delta.x(), delta.y(), window_);
-        }
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 void EditorWindow::handleDragged(int handle, QPoint delta, bool finished) {
-    const std::optional<EditCommand> command = dragCommand(handle, delta);
+    const int line = selectedLine();
+    const std::optional<EditCommand> command =
+        line < 0 ? std::nullopt : dragEdit(document(), size_t(line), handle, delta.x(), delta.y(), window_);
     if (!finished) {
         // While the button is down only a copy changes: one drag is one undo step.
         if (!command) return;
-        Document preview = document_;
+        Document preview = document();
         command->apply(preview);
         evaluation_.evaluate(preview, window_, baseFolder());
         canvas_->setRegion(toRects(evaluation_.boxes()), evaluation_.stale());
-        OwnedRegion own(evaluation_.lineRegion(size_t(selectedLine())));
-        canvas_->setHighlight(toRects(GetRegionRects(own.Get())));
-        CanvasHandles handles = canvas_->handles();
-        const DescriptionLine moved = preview.parsedLine(size_t(selectedLine()));
-        const auto values = moved.fieldValues(window_);
-        auto v = [&](size_t i) { return values.at(i).value_or(0); };
-        if (handles.kind == CanvasHandles::Box && values.size() >= 4)
-            handles.points = {QPoint(v(0), v(1)), QPoint(v(2), v(1)), QPoint(v(2), v(3)), QPoint(v(0), v(3))};
-        else
-            for (qsizetype i = 0; i < handles.points.size() && size_t(2 * i + 1) < values.size(); ++i)
-                handles.points[i] = QPoint(v(size_t(2 * i)), v(size_t(2 * i + 1)));
-        canvas_->setHandles(handles);
+        canvas_->setHighlight(lineOutline(line));
+        const ShapeHandles moved = shapeHandles(preview.parsedLine(size_t(line)), window_);
+        if (moved.layout != ShapeHandles::Layout::None) canvas_->setHandles(canvasHandles(moved));
         return;
     }
     if (command && delta != QPoint() && command->newLines() != command->oldLines())
-        push(*command, selectedLine());
+        push(*command, line);
     else
         evaluateNow();
 }
 
-std::vector<size_t> EditorWindow::anchorFields(const DescriptionLine& line, AnchorSide side) {
-    std::vector<size_t> fields;
-    const bool box = line.command() == LineCommand::Rectangle || line.command() == LineCommand::Ellipse ||
-                     line.command() == LineCommand::RoundRect;
-    const FieldAxis axis =
-        side == AnchorSide::Left || side == AnchorSide::Right ? FieldAxis::X : FieldAxis::Y;
-    for (size_t i = 0; i < line.fields().size(); ++i) {
-        if (line.fields()[i].axis != axis) continue;
-        // A box has one field per side; the points of a polygon or an external region
-        // follow the far edge all together (its Left and Top entries stand for them too).
-        if (box && i != (side == AnchorSide::Left    ? 0u
-                         : side == AnchorSide::Top   ? 1u
-                         : side == AnchorSide::Right ? 2u
-                                                     : 3u))
-            continue;
-        fields.push_back(i);
-    }
-    return fields;
-}
-
-void EditorWindow::anchorSelected(AnchorSide side, Anchor anchor) {
+void EditorWindow::anchorSelected(WindowEdge edge, Anchor anchor) {
     const int line = selectedLine();
     if (line < 0) return;
-    const DescriptionLine parsed = document_.parsedLine(size_t(line));
+    const DescriptionLine parsed = document().parsedLine(size_t(line));
     if (!parsed.isShape() || !parsed.editable()) {
         showStatus(tr("Select a shape line whose coordinates are numbers to anchor it."));
         updateActions();
         return;
     }
-    std::string text = parsed.text();
-    for (size_t i : anchorFields(parsed, side))
-        if (DescriptionLine(text).fields()[i].anchor != anchor)
-            text = DescriptionLine(text).withAnchor(i, anchor, window_);
-    if (text != parsed.text()) push(replaceLine(document_, size_t(line), text, "Anchor"), line);
+    if (const auto edit = anchorEdge(document(), size_t(line), edge, anchor, window_)) push(*edit, line);
 }
 
 // Structure ----------------------------------------------------------------------------
@@ -653,28 +579,20 @@ void EditorWindow::insertCommandLine(LineCommand command) {
 }
 
 void EditorWindow::setOperationOfSelectedShape(LineCommand operation) {
-    const int line = qMax(0, selectedLine());
-    if (!document_.parsedLine(size_t(line)).isShape()) return insertCommandLine(operation);
-    const std::string text = commandLineText(operation);
-    if (line > 0 && document_.parsedLine(size_t(line) - 1).isOperation())
-        push(replaceLine(document_, size_t(line) - 1, text, "Set operation"), line);
-    else
-        push(insertLine(document_, size_t(line), text, "Set operation"), line + 1);
+    const auto line = size_t(qMax(0, selectedLine()));
+    if (!document().parsedLine(line).isShape()) return insertCommandLine(operation);
+    const PlacedEdit edit = setOperation(document(), line, operation);
+    push(edit.command, int(edit.selectLine));
 }
 
 void EditorWindow::insertBlock() {
-    const int line = qMax(0, selectedLine());
-    std::vector<std::string> lines = document_.lines();
-    const bool empty = lines[size_t(line)].find_first_not_of(" \t") == std::string::npos;
-    const size_t at = empty ? size_t(line) : size_t(line) + 1;
-    if (empty) lines.erase(lines.begin() + std::ptrdiff_t(at));
-    lines.insert(lines.begin() + std::ptrdiff_t(at), {"{", "", "}"});
-    push(textEdit(document_, lines, 0), int(at) + 1);
+    const PlacedEdit edit = insertEmptyBlock(document(), size_t(qMax(0, selectedLine())));
+    push(edit.command, int(edit.selectLine));
 }
 
 void EditorWindow::wrapSelectionInBlock() {
     const int first = edit_->firstSelectedLine(), last = edit_->lastSelectedLine();
-    push(wrapInBlock(document_, size_t(first), size_t(last)), first);
+    push(wrapInBlock(document(), size_t(first), size_t(last)), first);
 }
 
 // Files --------------------------------------------------------------------------------
@@ -688,33 +606,21 @@ void EditorWindow::updateTitle() {
 
 void EditorWindow::updateActions() {
     const int line = selectedLine();
-    const bool shapeLine = line >= 0 && size_t(line) < document_.lineCount();
+    const bool onLine = line >= 0 && size_t(line) < document().lineCount();
     const DescriptionLine parsed =
-        shapeLine ? document_.parsedLine(size_t(line)) : DescriptionLine(std::string());
+        onLine ? document().parsedLine(size_t(line)) : DescriptionLine(std::string());
     const struct {
         const char* name;
-        AnchorSide side;
-    } anchors[] = {{"anchorLeft", AnchorSide::Left},
-                   {"anchorRight", AnchorSide::Right},
-                   {"anchorTop", AnchorSide::Top},
-                   {"anchorBottom", AnchorSide::Bottom}};
+        WindowEdge edge;
+    } anchors[] = {{"anchorLeft", WindowEdge::Left},
+                   {"anchorRight", WindowEdge::Right},
+                   {"anchorTop", WindowEdge::Top},
+                   {"anchorBottom", WindowEdge::Bottom}};
     for (const auto& a : anchors) {
         QAction* act = action(QString::fromLatin1(a.name));
         if (!act) continue;
-        const std::vector<size_t> fields =
-            parsed.editable() ? anchorFields(parsed, a.side) : std::vector<size_t>{};
-        bool far = !fields.empty();
-        for (size_t i : fields) far = far && parsed.fields()[i].anchor == Anchor::End;
-        act->setEnabled(!fields.empty());
-        act->setChecked(far);
-    }
-    if (QAction* a = action(QStringLiteral("undo"))) {
-        a->setEnabled(stack_.canUndo());
-        a->setText(stack_.canUndo() ? tr("&Undo %1").arg(fromStd(stack_.undoLabel())) : tr("&Undo"));
-    }
-    if (QAction* a = action(QStringLiteral("redo"))) {
-        a->setEnabled(stack_.canRedo());
-        a->setText(stack_.canRedo() ? tr("&Redo %1").arg(fromStd(stack_.redoLabel())) : tr("&Redo"));
+        act->setEnabled(parsed.editable() && !anchorFields(parsed, a.edge).empty());
+        act->setChecked(parsed.editable() && followsFarEdge(parsed, a.edge));
     }
 }
 
@@ -743,12 +649,9 @@ bool EditorWindow::maybeSave() {
 
 void EditorWindow::newDocument() {
     if (!maybeSave()) return;
-    document_ = Document();
-    stack_.clear();
-    named_->setRegions(document_.namedRegions());
     setCurrentFile(QString());
-    syncText(0);
-    evaluateNow();
+    selectAfterChange_ = 0;
+    document_.reset(Document());
 }
 
 void EditorWindow::open() {
@@ -761,17 +664,15 @@ void EditorWindow::open() {
 bool EditorWindow::openFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         // A new file: the document starts empty and Save writes it there.
-        document_ = Document();
-        stack_.clear();
-        named_->setRegions(document_.namedRegions());
         setCurrentFile(QFileInfo(path).absoluteFilePath());
-        syncText(0);
-        evaluateNow();
+        selectAfterChange_ = 0;
+        document_.reset(Document());
         showStatus(tr("New file %1").arg(path));
         return true;
     }
+    Document loaded;
     try {
-        document_ = Document::load(std::filesystem::path(path.toStdString()));
+        loaded = Document::load(std::filesystem::path(path.toStdString()));
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, tr("Open Description"), QString::fromUtf8(e.what()),
                         QMessageBox::Ok, this);
@@ -779,13 +680,11 @@ bool EditorWindow::openFile(const QString& path) {
         box.exec();
         return false;
     }
-    stack_.clear();
-    named_->setRegions(document_.namedRegions());
     setCurrentFile(QFileInfo(path).absoluteFilePath());
+    selectAfterChange_ = 0;
+    document_.reset(std::move(loaded));
     settings_.addRecentFile(path);
     updateRecentMenu();
-    syncText(0);
-    evaluateNow();
     return true;
 }
 
@@ -802,7 +701,7 @@ bool EditorWindow::saveAs() {
 
 bool EditorWindow::saveFile(const QString& path) {
     try {
-        document_.save(std::filesystem::path(path.toStdString()));
+        document().save(std::filesystem::path(path.toStdString()));
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, tr("Save Description"), QString::fromUtf8(e.what()),
                         QMessageBox::Ok, this);
@@ -810,8 +709,7 @@ bool EditorWindow::saveFile(const QString& path) {
         box.exec();
         return false;
     }
-    stack_.setClean();
-    stack_.closeStep();
+    document_.setClean();
     setCurrentFile(QFileInfo(path).absoluteFilePath());
     settings_.addRecentFile(path);
     updateRecentMenu();
@@ -819,7 +717,7 @@ bool EditorWindow::saveFile(const QString& path) {
     return true;
 }
 
-bool EditorWindow::modified() const { return stack_.modified(); }
+bool EditorWindow::modified() const { return document_.modified(); }
 
 void EditorWindow::setCurrentFile(const QString& path) {
     currentFile_ = path;
@@ -856,12 +754,12 @@ bool EditorWindow::exportPng(const QString& path) {
 }
 
 void EditorWindow::copyAsText() {
-    QApplication::clipboard()->setText(fromStd(document_.copyAsText()));
+    QApplication::clipboard()->setText(fromStd(document().copyAsText()));
     showStatus(tr("Copied the description as text."));
 }
 
 void EditorWindow::copyAsFormProperty() {
-    QApplication::clipboard()->setText(fromStd(document_.copyAsFormProperty()));
+    QApplication::clipboard()->setText(fromStd(document().copyAsFormProperty()));
     showStatus(tr("Copied the Region property for a form file."));
 }
 
@@ -906,7 +804,7 @@ void EditorWindow::tryIt() {
 void EditorWindow::updateTryIt() {
     if (!tryIt_ || evaluation_.stale()) return;
     try {
-        tryIt_->SetDescription(document_.description(), document_.namedRegions(), baseFolder());
+        tryIt_->SetDescription(document().description(), document().namedRegions(), baseFolder());
     } catch (const std::exception& e) {
         showStatus(tr("Try it: %1").arg(QString::fromUtf8(e.what())));
     }

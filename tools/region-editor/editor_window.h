@@ -2,21 +2,23 @@
 // The region editor's main window: the description's text pane and the canvas side by
 // side, the simulated window's panel, menus, tool bar and status bar.
 //
-// The model's Document is the source of truth and its EditStack the one undo history:
-// typing becomes a text-edit command, mouse work and structure commands become line
-// commands, and the text pane is made to show the document after each of them.
-// Evaluation runs on a short timer after the last change, so typing never waits for it.
+// The EditedDocument is the one state and its undo stack the one history: typing becomes
+// a text-edit command, mouse work and structure commands become line commands, and the
+// views follow the document's signals (the text pane, the canvas through the evaluation,
+// the named regions' list). The window holds menus, actions and the wiring of its parts;
+// the rules of lines, handles and anchors are the model's.
+// Evaluation runs on a short timer after typing, so typing never waits for it.
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <filesystem>
 #include <optional>
 
-#include "document.h"
-#include "edit_commands.h"
+#include "edited_document.h"
 #include "editor_settings.h"
 #include "evaluation.h"
 #include "region_canvas.h"
+#include "shape_handles.h"
 #include "simulated_window.h"
 
 class DescriptionEdit;
@@ -52,7 +54,7 @@ public:
     DescriptionEdit* editor() const { return edit_; }
     RegionCanvas* canvas() const { return canvas_; }
     WindowPanel* windowPanel() const { return panel_; }
-    const Document& document() const { return document_; }
+    const Document& document() const { return document_.document(); }
     const Evaluation& evaluation() const { return evaluation_; }
     const SimulatedWindow& simulatedWindow() const { return window_; }
     QString statusText() const;
@@ -94,8 +96,10 @@ private:
     bool modified() const;
 
     // Document changes.
-    void push(EditCommand command, int selectLine = -1);
+    void push(const EditCommand& command, int selectLine = -1);
     void textEdited();
+    // The views follow the document's lines.
+    void linesChanged();
     void syncText(int selectLine);
     void scheduleEvaluation();
     void windowChanged();
@@ -112,22 +116,24 @@ private:
     void polygonDrawn(const QPolygon& points);
     void externalPlaced(QPoint point);
     void handleDragged(int handle, QPoint delta, bool finished);
-    std::optional<EditCommand> dragCommand(int handle, QPoint delta) const;
-    enum class AnchorSide { Left, Top, Right, Bottom };
-    // The fields of line that the side's anchor action changes.
-    static std::vector<size_t> anchorFields(const DescriptionLine& line, AnchorSide side);
-    void anchorSelected(AnchorSide side, Anchor anchor);
+    void anchorSelected(WindowEdge edge, Anchor anchor);
+    // The selected line's shape as the canvas outlines it.
+    QRegion lineOutline(int line) const;
     void insertShapeLine(const std::string& text, const QString& label);
 
     void updateTryIt();
 
-    Document document_;
-    EditStack stack_;
+    EditedDocument document_;
     SimulatedWindow window_;
     Evaluation evaluation_;
     EditorSettings settings_;
     QString currentFile_;
-    int shownLine_ = -2; // the line whose shape the canvas shows
+    static constexpr int kNoLineShown = -2; // below any line the text pane can select
+    int shownLine_ = kNoLineShown;          // the line whose shape the canvas shows
+    // The line a command selects once the text pane shows it (-1: the first changed line).
+    int selectAfterChange_ = -1;
+    // The change comes from the text pane: it shows it already, evaluation waits.
+    bool typing_ = false;
 
     DescriptionEdit* edit_;
     RegionCanvas* canvas_;

@@ -5,13 +5,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "edited_document.h"
 #include "named_regions_file.h"
+#include "named_regions_model.h"
 
 namespace {
 QSpinBox* extentSpin() {
@@ -23,10 +25,11 @@ QSpinBox* extentSpin() {
 }
 } // namespace
 
-NamedRegionsPanel::NamedRegionsPanel(QWidget* parent)
-    : QWidget(parent), list_(new QListWidget), name_(new QLineEdit), nameHint_(new QLabel),
-      description_(new QPlainTextEdit), picture_(new QLineEdit), browse_(new QPushButton(tr("Browse..."))),
-      width_(extentSpin()), height_(extentSpin()), details_(new QWidget) {
+NamedRegionsPanel::NamedRegionsPanel(EditedDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document), model_(new NamedRegionsModel(document, this)),
+      list_(new QListView), name_(new QLineEdit), nameHint_(new QLabel), description_(new QPlainTextEdit),
+      picture_(new QLineEdit), browse_(new QPushButton(tr("Browse..."))), width_(extentSpin()),
+      height_(extentSpin()), details_(new QWidget) {
     auto* addDescription = new QPushButton(tr("Add"));
     addDescription->setToolTip(tr("A named region made by a description of its own"));
     auto* addPicture = new QPushButton(tr("Add Picture..."));
@@ -60,7 +63,11 @@ NamedRegionsPanel::NamedRegionsPanel(QWidget* parent)
             [this] { addRegion(NamedRegion::Source::Description); });
     connect(addPicture, &QPushButton::clicked, this, [this] { addRegion(NamedRegion::Source::Picture); });
     connect(remove, &QPushButton::clicked, this, &NamedRegionsPanel::removeCurrent);
-    connect(list_, &QListWidget::currentRowChanged, this, &NamedRegionsPanel::showCurrent);
+    list_->setModel(model_);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &NamedRegionsPanel::showCurrent);
+    connect(&document_, &EditedDocument::namedRegionsChanged, this, &NamedRegionsPanel::follow);
     connect(name_, &QLineEdit::textEdited, this, &NamedRegionsPanel::storeCurrent);
     connect(description_, &QPlainTextEdit::textChanged, this, &NamedRegionsPanel::storeCurrent);
     connect(picture_, &QLineEdit::textEdited, this, &NamedRegionsPanel::storeCurrent);
@@ -77,22 +84,27 @@ NamedRegionsPanel::NamedRegionsPanel(QWidget* parent)
     showCurrent();
 }
 
-void NamedRegionsPanel::setRegions(const NamedRegions& regions) {
-    regions_ = regions;
-    refreshList();
-    list_->setCurrentRow(regions_.items.empty() ? -1 : 0);
+const NamedRegions& NamedRegionsPanel::regions() const { return document_.document().namedRegions(); }
+
+int NamedRegionsPanel::currentRow() const {
+    return list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
+}
+
+void NamedRegionsPanel::selectRow(int row) {
+    list_->setCurrentIndex(row >= 0 ? model_->index(row) : QModelIndex());
     showCurrent();
 }
 
-void NamedRegionsPanel::refreshList() {
-    updating_ = true;
-    const int row = list_->currentRow();
-    list_->clear();
-    for (const NamedRegion& r : regions_.items)
-        list_->addItem(QString::fromStdString(r.name) +
-                       (r.source == NamedRegion::Source::Picture ? tr("  (picture)") : QString()));
-    list_->setCurrentRow(qMin(row, list_->count() - 1));
-    updating_ = false;
+void NamedRegionsPanel::follow() {
+    if (storing_) return; // the fields hold what the user typed; the list follows the model
+    selectRow(regions().items.empty() ? -1 : 0);
+}
+
+void NamedRegionsPanel::store(NamedRegions named) {
+    if (named == regions()) return;
+    storing_ = true;
+    document_.push(setNamedRegions(document_.document(), std::move(named)));
+    storing_ = false;
 }
 
 void NamedRegionsPanel::addRegion(NamedRegion::Source source) {
@@ -100,7 +112,7 @@ void NamedRegionsPanel::addRegion(NamedRegion::Source source) {
     region.source = source;
     for (int n = 1;; ++n) {
         region.name = "Region" + std::to_string(n);
-        if (regions_.indexOf(region.name) < 0) break;
+        if (regions().indexOf(region.name) < 0) break;
     }
     if (source == NamedRegion::Source::Description) region.description = "E0,0,40,40";
     if (source == NamedRegion::Source::Picture) {
@@ -110,27 +122,27 @@ void NamedRegionsPanel::addRegion(NamedRegion::Source source) {
         if (file.isEmpty()) return;
         region.picturePath = file.toStdString();
     }
-    regions_.items.push_back(region);
-    refreshList();
-    list_->setCurrentRow(list_->count() - 1);
-    emit changed();
+    NamedRegions named = regions();
+    named.items.push_back(region);
+    store(std::move(named));
+    selectRow(int(regions().items.size()) - 1);
 }
 
 void NamedRegionsPanel::removeCurrent() {
-    const int row = list_->currentRow();
+    const int row = currentRow();
     if (row < 0) return;
-    regions_.items.erase(regions_.items.begin() + row);
-    refreshList();
-    showCurrent();
-    emit changed();
+    NamedRegions named = regions();
+    named.items.erase(named.items.begin() + row);
+    store(std::move(named));
+    selectRow(qMin(row, int(regions().items.size()) - 1));
 }
 
 void NamedRegionsPanel::showCurrent() {
     if (updating_) return;
-    const int row = list_->currentRow();
+    const int row = currentRow();
     details_->setEnabled(row >= 0);
     updating_ = true;
-    const NamedRegion region = row >= 0 ? regions_.items[size_t(row)] : NamedRegion{};
+    const NamedRegion region = row >= 0 ? regions().items.at(size_t(row)) : NamedRegion{};
     const bool picture = region.source == NamedRegion::Source::Picture;
     name_->setText(QString::fromStdString(region.name));
     description_->setPlainText(picture ? QString()
@@ -147,15 +159,16 @@ void NamedRegionsPanel::showCurrent() {
 
 void NamedRegionsPanel::storeCurrent() {
     if (updating_) return;
-    const int row = list_->currentRow();
+    const int row = currentRow();
     if (row < 0) return;
-    NamedRegion& region = regions_.items[size_t(row)];
+    NamedRegions named = regions();
+    NamedRegion& region = named.items.at(size_t(row));
     const std::string name = name_->text().toStdString();
     // A name must be an identifier, as a component's name on a form is; a wrong one is
     // kept in the field (with a hint) until it is one.
     if (!isValidRegionName(name))
         nameHint_->setText(tr("A name is a letter or _ followed by letters, digits and _."));
-    else if (int other = regions_.indexOf(name); other >= 0 && other != row)
+    else if (int other = named.indexOf(name); other >= 0 && other != row)
         nameHint_->setText(tr("Another named region has this name."));
     else {
         nameHint_->clear();
@@ -167,10 +180,5 @@ void NamedRegionsPanel::storeCurrent() {
         region.picturePath = picture_->text().toStdString();
     region.width = width_->value();
     region.height = height_->value();
-    updating_ = true;
-    list_->currentItem()->setText(
-        QString::fromStdString(region.name) +
-        (region.source == NamedRegion::Source::Picture ? tr("  (picture)") : QString()));
-    updating_ = false;
-    emit changed();
+    store(std::move(named));
 }

@@ -106,8 +106,11 @@ void RegionCanvas::setRegion(const QVector<QRect>& boxes, bool stale) {
     update();
 }
 
-void RegionCanvas::setHighlight(const QVector<QRect>& boxes) {
-    highlight_ = boxes;
+void RegionCanvas::setHighlight(const QRegion& shape) {
+    highlight_ = shape;
+    QPainterPath path;
+    path.addRegion(shape);
+    highlightOutline_ = path.simplified();
     update();
 }
 
@@ -220,11 +223,8 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
     painter.restore();
     // The selected shape's outline, so the region under it stays readable.
     if (!highlight_.isEmpty()) {
-        QRegion shape;
-        for (const QRect& box : highlight_) shape += box;
-        QPainterPath path;
-        path.addRegion(shape);
-        path = QTransform(zoom_, 0, 0, zoom_, origin_.x(), origin_.y()).map(path.simplified());
+        const QPainterPath path =
+            QTransform(zoom_, 0, 0, zoom_, origin_.x(), origin_.y()).map(highlightOutline_);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.strokePath(path, QPen(kHighlightOutline, 2));
     }
@@ -254,8 +254,8 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(kRubber, 1.5, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    if (dragging_ && dragHandle_ == -2 && tool_ != CanvasTool::Select && tool_ != CanvasTool::Polygon &&
-        tool_ != CanvasTool::External) {
+    if (dragging_ && dragHandle_ == kNoHandle && tool_ != CanvasTool::Select &&
+        tool_ != CanvasTool::Polygon && tool_ != CanvasTool::External) {
         const QRectF r = QRectF(toWidget(pressPoint_), toWidget(currentPoint_)).normalized();
         if (tool_ == CanvasTool::Ellipse)
             painter.drawEllipse(r);
@@ -325,14 +325,10 @@ int RegionCanvas::handleAt(QPointF widgetPoint) const {
             qAbs(c.y() - widgetPoint.y()) <= kHandleSize / 2.0 + 1)
             return i;
     }
-    return -2;
+    return kNoHandle;
 }
 
-bool RegionCanvas::insideSelection(QPoint windowPoint) const {
-    for (const QRect& box : highlight_)
-        if (box.contains(windowPoint)) return true;
-    return false;
-}
+bool RegionCanvas::insideSelection(QPoint windowPoint) const { return highlight_.contains(windowPoint); }
 
 void RegionCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
@@ -344,16 +340,16 @@ void RegionCanvas::mousePressEvent(QMouseEvent* event) {
     switch (tool_) {
     case CanvasTool::Select: {
         int handle = handleAt(event->position());
-        if (handle == -2) {
+        if (handle == kNoHandle) {
             if (!insideSelection(pixel)) emit clickedAt(pixel);
             // The click may have selected a shape; a drag then moves it.
-            if (insideSelection(pixel)) handle = -1;
+            if (insideSelection(pixel)) handle = kWholeShape;
         }
-        if (handle != -2 && !handles_.editable) {
+        if (handle != kNoHandle && !handles_.editable) {
             emit readOnlyTouched();
             return;
         }
-        dragging_ = handle != -2;
+        dragging_ = handle != kNoHandle;
         dragHandle_ = handle;
         break;
     }
@@ -364,7 +360,7 @@ void RegionCanvas::mousePressEvent(QMouseEvent* event) {
     case CanvasTool::External: emit externalPlaced(p); break;
     default:
         dragging_ = true;
-        dragHandle_ = -2;
+        dragHandle_ = kNoHandle;
         break;
     }
 }
@@ -376,17 +372,18 @@ void RegionCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = snap(event->position());
     if (p == currentPoint_) return;
     currentPoint_ = p;
-    if (dragging_ && dragHandle_ != -2) emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, false);
+    if (dragging_ && dragHandle_ != kNoHandle)
+        emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, false);
     if (dragging_ || !polygon_.isEmpty()) update();
     if (tool_ == CanvasTool::Select && !dragging_)
-        setCursor(handleAt(event->position()) != -2 ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        setCursor(handleAt(event->position()) != kNoHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
 void RegionCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
     dragging_ = false;
     currentPoint_ = snap(event->position());
-    if (dragHandle_ != -2) {
+    if (dragHandle_ != kNoHandle) {
         emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, true);
     } else if (tool_ != CanvasTool::Select) {
         const QRect box = QRect(pressPoint_, currentPoint_).normalized();
@@ -397,7 +394,7 @@ void RegionCanvas::mouseReleaseEvent(QMouseEvent* event) {
         Q_UNUSED(box);
         if (edges.width() > 0 && edges.height() > 0) emit boxDrawn(tool_, edges);
     }
-    dragHandle_ = -2;
+    dragHandle_ = kNoHandle;
     update();
 }
 
@@ -426,9 +423,9 @@ void RegionCanvas::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Escape && (!polygon_.isEmpty() || dragging_)) {
         polygon_.clear();
-        if (dragging_ && dragHandle_ != -2) emit handleDragged(dragHandle_, QPoint(), true);
+        if (dragging_ && dragHandle_ != kNoHandle) emit handleDragged(dragHandle_, QPoint(), true);
         dragging_ = false;
-        dragHandle_ = -2;
+        dragHandle_ = kNoHandle;
         update();
         return;
     }
@@ -462,7 +459,7 @@ void RegionCanvas::leaveEvent(QEvent* event) {
 void RegionCanvas::contextMenuEvent(QContextMenuEvent* event) {
     const QPointF exact = toWindow(event->pos());
     const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
-    if (tool_ == CanvasTool::Select && handleAt(event->pos()) == -2 && !insideSelection(pixel))
+    if (tool_ == CanvasTool::Select && handleAt(event->pos()) == kNoHandle && !insideSelection(pixel))
         emit clickedAt(pixel);
     emit contextMenuRequested(event->globalPos());
 }

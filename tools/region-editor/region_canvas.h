@@ -8,11 +8,15 @@
 // Colours: the window and the region are a document, drawn in fixed colours that read
 // the same in light and dark themes; only the surround follows the palette.
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 #include <QWidget>
+
+#include "shape_handles.h" // kWholeShape
 
 class QScrollArea;
 
@@ -26,8 +30,9 @@ struct CanvasGuides {
     QRect client;
 };
 
-// The handles of the selected shape. Box shapes (R, E, U) have two points, the
-// top-left and bottom-right corners; polygons one per point; external regions one.
+// The handles of the selected shape, in the model's layout (ShapeHandles): box shapes
+// (R, E, U) four corners clockwise from the top-left; polygons one per point; external
+// regions one.
 struct CanvasHandles {
     enum Kind { None, Box, Points };
     Kind kind = None;
@@ -47,7 +52,9 @@ public:
     void setGuides(const CanvasGuides& guides);
     // The region's boxes (half-open, window coordinates); stale dims them.
     void setRegion(const QVector<QRect>& boxes, bool stale);
-    void setHighlight(const QVector<QRect>& boxes);
+    // The selected line's shape (window coordinates): filled, outlined, and where a press
+    // grabs the whole shape.
+    void setHighlight(const QRegion& shape);
     void setHandles(const CanvasHandles& handles);
     const CanvasHandles& handles() const { return handles_; }
 
@@ -77,8 +84,8 @@ signals:
     void boxDrawn(CanvasTool tool, QRect box);
     void polygonDrawn(QPolygon points);
     void externalPlaced(QPoint point);
-    // A handle (index into handles().points; -1: the whole shape) dragged by delta
-    // window pixels; finished on release.
+    // A handle (index into handles().points, or kWholeShape) dragged by delta window
+    // pixels; finished on release.
     void handleDragged(int handle, QPoint delta, bool finished);
     // The mouse over the window, in window pixels (or outside: invalid point).
     void hovered(QPoint windowPixel);
@@ -115,7 +122,8 @@ private:
 
     CanvasGuides guides_;
     QVector<QRect> boxes_;
-    QVector<QRect> highlight_;
+    QRegion highlight_;
+    QPainterPath highlightOutline_; // highlight_'s outline, made once per shape, not per paint
     bool stale_ = false;
     CanvasHandles handles_;
     CanvasTool tool_ = CanvasTool::Select;
@@ -130,8 +138,9 @@ private:
 
     // Mouse state.
     bool dragging_ = false;
-    int dragHandle_ = -2; // -2: none, -1: body, >= 0 a handle
-    QPoint pressPoint_;   // window coordinates (snapped)
+    static constexpr int kNoHandle = -2; // no drag of the shape (kWholeShape: its body)
+    int dragHandle_ = kNoHandle;         // or an index into handles_.points
+    QPoint pressPoint_;                  // window coordinates (snapped)
     QPoint currentPoint_;
     QPolygon polygon_; // points of the polygon being drawn
 };

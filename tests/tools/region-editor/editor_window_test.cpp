@@ -4,12 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -437,6 +440,52 @@ TEST_F(EditorWindowTest, NamedRegionEditsAreUndoStepsInTheSameHistory) {
     EXPECT_EQ(window.document().lines(), lines({"R0,0,5,5"}));
     window.redo();
     EXPECT_EQ(window.document().namedRegions().items.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own texts in another language, as a translation of Qt gives them.
+class OtherLanguage : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+        if (qstrcmp(source, "&Undo") == 0) return QStringLiteral("&Annuler");
+        if (qstrcmp(source, "&Redo") == 0) return QStringLiteral("&R\u00e9tablir");
+        return QString();
+    }
+};
+
+// The text pane's menu undoes in the editor's one history, whatever language Qt speaks.
+TEST_F(EditorWindowTest, TheTextPanesMenuUndoesInTheOneHistoryInAnyLanguage) {
+    type(window.editor(), QStringLiteral("R0,0,10,10"));
+    emit window.canvas()->boxDrawn(CanvasTool::Ellipse, QRect(20, 30, 100, 50));
+    EXPECT_EQ(window.action(QStringLiteral("undo"))->text(), QStringLiteral("&Undo Add shape"));
+    OtherLanguage other;
+    QCoreApplication::installTranslator(&other);
+    QString chosen;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QStringLiteral("&Annuler"))) {
+                chosen = action->text();
+                action->trigger();
+            }
+        menu->close();
+    });
+    timer->start();
+    const QPoint at(5, 5);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, window.editor()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(window.editor()->viewport(), &menuEvent);
+    QCoreApplication::removeTranslator(&other);
+    EXPECT_TRUE(chosen.startsWith(QStringLiteral("&Annuler"))) << chosen.toStdString();
+    EXPECT_EQ(window.document().lines(), lines({"R0,0,10,10"}));
 }
 
 } // namespace

@@ -87,8 +87,7 @@ TEST_F(RewriteOracleTest, MovingAShapeMovesItsRegionByTheSameAmount) {
         }
         Evaluation before;
         before.evaluate(document, window);
-        EditStack stack;
-        stack.push(moveShape(document, 0, 17, -6, window), document);
+        moveShape(document, 0, 17, -6, window).apply(document);
         Evaluation after;
         after.evaluate(document, window);
         ASSERT_FALSE(after.error());

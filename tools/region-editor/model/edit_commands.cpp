@@ -52,6 +52,11 @@ std::vector<int32_t> valuesOf(const DescriptionLine& line, const SimulatedWindow
 
 } // namespace
 
+bool EditCommand::fits(const Document& document) const {
+    return namedChange_ ||
+           (first_ <= document.lineCount() && oldLines_.size() <= document.lineCount() - first_);
+}
+
 void EditCommand::apply(Document& document) const {
     if (namedChange_)
         document.namedRegions() = newNamed_;
@@ -183,41 +188,31 @@ EditCommand setFieldAnchor(const Document& document, size_t index, size_t fieldI
     return EditCommand("Change anchor", index, {line.text()}, {line.withAnchor(fieldIndex, anchor, window)});
 }
 
-void EditStack::push(EditCommand command, Document& document) {
-    command.apply(document);
-    if (index_ < commands_.size()) {
-        commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(index_), commands_.end());
-        if (clean_ > index_) clean_ = kUnreachable; // the saved state was undone and is now lost
-    }
-    if (mergeOpen_ && index_ > 0 && clean_ != index_ && commands_[index_ - 1].mergeWith(command)) return;
-    commands_.push_back(std::move(command));
-    index_ = commands_.size();
-    mergeOpen_ = true;
+namespace {
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+} // namespace
+
+PlacedEdit placeShapeLine(const Document& document, size_t line, std::string text, std::string label) {
+    if (isBlank(document.line(line)))
+        return {replaceLine(document, line, std::move(text), std::move(label)), line};
+    return {insertLine(document, line + 1, std::move(text), std::move(label)), line + 1};
 }
 
-std::string EditStack::undoLabel() const { return canUndo() ? commands_[index_ - 1].label() : std::string(); }
-std::string EditStack::redoLabel() const { return canRedo() ? commands_[index_].label() : std::string(); }
-
-void EditStack::undo(Document& document) {
-    if (!canUndo()) return;
-    commands_[--index_].revert(document);
-    mergeOpen_ = false;
+PlacedEdit setOperation(const Document& document, size_t line, LineCommand operation) {
+    if (!document.parsedLine(line).isShape()) throw std::logic_error("The line holds no shape");
+    const std::string text = commandLineText(operation);
+    if (line > 0 && document.parsedLine(line - 1).isOperation())
+        return {replaceLine(document, line - 1, text, "Set operation"), line};
+    return {insertLine(document, line, text, "Set operation"), line + 1};
 }
 
-void EditStack::redo(Document& document) {
-    if (!canRedo()) return;
-    commands_[index_++].apply(document);
-    mergeOpen_ = false;
-}
-
-void EditStack::setClean() {
-    clean_ = index_;
-    mergeOpen_ = false;
-}
-
-void EditStack::clear() {
-    commands_.clear();
-    index_ = 0;
-    clean_ = 0;
-    mergeOpen_ = false;
+PlacedEdit insertEmptyBlock(const Document& document, size_t line) {
+    std::vector<std::string> lines = document.lines();
+    const bool blank = isBlank(lines.at(line));
+    const size_t at = blank ? line : line + 1;
+    if (blank) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), {"{", "", "}"});
+    return {textEdit(document, lines, 0), at + 1};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Undoable changes of a document, headless: every change the editor makes — typing in
 // the text pane, a shape added or moved with the mouse, a structure command — is one
-// EditCommand pushed on an EditStack, which applies it and can take it back.
+// EditCommand pushed on the EditedDocument's undo stack, which applies it and can take
+// it back.
 //
 // A command replaces a run of lines (old lines -> new lines), or the named regions (old
 // list -> new list), recorded when the command is made, so undo and redo restore the
@@ -37,6 +38,9 @@ public:
     const std::vector<std::string>& oldLines() const { return oldLines_; }
     const std::vector<std::string>& newLines() const { return newLines_; }
     bool changesNamedRegions() const { return namedChange_; }
+    int mergeId() const { return mergeId_; }
+    // True when the command's lines lie inside document (a named-region change always does).
+    bool fits(const Document& document) const;
 
 private:
     std::string label_;
@@ -87,30 +91,18 @@ EditCommand movePolygonPoint(const Document& document, size_t index, size_t poin
 EditCommand setFieldAnchor(const Document& document, size_t index, size_t fieldIndex, Anchor anchor,
                            const SimulatedWindow& window);
 
-// The undo history. push applies; undo and redo move along it. clean marks the state
-// that is saved, so modified() tells whether the document differs from its file.
-class EditStack {
-public:
-    void push(EditCommand command, Document& document);
-    bool canUndo() const { return index_ > 0; }
-    bool canRedo() const { return index_ < commands_.size(); }
-    // The label of the step undo or redo would take; empty when there is none.
-    std::string undoLabel() const;
-    std::string redoLabel() const;
-    void undo(Document& document);
-    void redo(Document& document);
-    // Ends merging: the next command starts a new step (after a pause, a click, a save).
-    // A command is never merged into the step that reached the saved state.
-    void closeStep() { mergeOpen_ = false; }
-    void setClean();
-    bool modified() const { return clean_ != index_; }
-    void clear();
-
-private:
-    static constexpr size_t kUnreachable = static_cast<size_t>(-1);
-
-    std::vector<EditCommand> commands_;
-    size_t index_ = 0; // commands_[0, index_) are applied
-    size_t clean_ = 0; // index_ of the saved state; kUnreachable once it is lost
-    bool mergeOpen_ = false;
+// Structure edits at the line the user is on, each with the line to select after it.
+struct PlacedEdit {
+    EditCommand command;
+    size_t selectLine;
 };
+
+// A new shape's line: it takes the line when that is blank, else goes after it.
+PlacedEdit placeShapeLine(const Document& document, size_t line, std::string text, std::string label);
+// The shape of line gets operation (A, O, X, D): an operation line just before it is
+// replaced, else one is inserted before it. Throws std::logic_error when line holds no
+// shape (a new operation line is then placed with placeShapeLine).
+PlacedEdit setOperation(const Document& document, size_t line, LineCommand operation);
+// An empty block "{", "", "}": in place of line when that is blank, else after it; the
+// caret goes to the block's empty line.
+PlacedEdit insertEmptyBlock(const Document& document, size_t line);
