@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "region_errors.h"
+#include "region_expression.h"
 #include "region_language.h"
+#include "region_line_scan.h"
 
 namespace {
 
@@ -50,6 +53,24 @@ public:
     void ShowMessage(const std::string&) override {}
 };
 
+// What a tool reads of the first line: pieces inside the line, tokens that follow each
+// other from the piece's start up to where reading stopped.
+void CheckReading(std::string_view description) {
+    const std::string_view line = description.substr(0, description.find("\r\n"));
+    const RegionLineScan scan = ScanRegionLine(line);
+    for (const RegionSpan& piece : scan.Pieces) {
+        if (piece.Start + piece.Length > line.size()) Fail("a piece beyond its line");
+        const RegionExpressionReading reading = RegionExpression::Read(piece.Of(line));
+        size_t at = 0;
+        for (const RegionToken& token : reading.Tokens) {
+            if (token.Start != at || token.Length == 0) Fail("tokens with a gap");
+            at += token.Length;
+        }
+        if (at != reading.End) Fail("reading stops elsewhere than after its last token");
+        if (reading.End > piece.Length) Fail("reading beyond its piece");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -63,12 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DeleteObject(region);
         }
     } catch (const ECannotTranslate& e) {
-        if (e.Message().find(" in line ") == std::string::npos)
-            Fail("translation error without a line number");
+        const std::string suffix = " in line " + std::to_string(e.Line);
+        if (e.Line < 1 || !e.Message().ends_with(suffix)) Fail("translation error without its line number");
     } catch (const EIntError&) {
     } catch (const Exception& e) {
         if (e.Message() != "boom") Fail("unexpected exception");
     }
     if (LiveRegionCount() != 0) Fail("region handles leaked");
+    CheckReading(description);
     return 0;
 }
