@@ -1,11 +1,10 @@
 #include "query.h"
 
-#include <algorithm>
-
 #include "base/scope_exit.h"
 #include "db/db_errors.h"
 #include "db/param_check.h"
 #include "db/session.h"
+#include "db/text_position.h"
 
 namespace {
 
@@ -14,9 +13,7 @@ namespace {
 void RefuseNulBytes(const std::string& text) {
     const size_t at = text.find('\0');
     if (at == std::string::npos) return;
-    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
-    throw EDatabaseError("The SQL text contains a NUL byte at offset " + std::to_string(at) + " (line " +
-                         std::to_string(line) + ")");
+    throw EDatabaseError("The SQL text contains a NUL byte at " + TextPosition(text, at));
 }
 
 } // namespace
@@ -26,6 +23,9 @@ TQuery::TQuery(TComponent* owner) : TComponent(owner) {}
 TSession& TQuery::Session() const { return FSession ? *FSession : ::Session(); }
 
 void TQuery::ExecSQL() {
+    // A file whose bytes are not the text they claim to be fails here, as the script's own
+    // failure, like any other text that cannot be sent.
+    if (!FSQL.EncodingError().empty()) throw EDatabaseError(FSQL.EncodingError());
     if (FSQL.Count() == 0) throw EDatabaseError("No SQL statement available");
     const std::string& text = FSQL.Text();
     FActive = true;

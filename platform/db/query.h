@@ -31,7 +31,8 @@ public:
     TSession& Session() const;
 
     // Sends SQL's text (lines joined by LF) to the engine as one request. Throws
-    // EDatabaseError "No SQL statement available" when SQL has no lines, "The SQL text
+    // EDatabaseError with SQL's EncodingError() when its file was no text of the encoding
+    // its mark named, "No SQL statement available" when SQL has no lines, "The SQL text
     // contains a NUL byte at offset <n> (line <l>)" (n counts bytes of Text(), from 0;
     // nothing is sent), "No value for parameter '<name>'" for a parameter marker, and
     // the session's errors.

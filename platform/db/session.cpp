@@ -8,6 +8,7 @@
 #include "base/scope_exit.h"
 #include "db/connection_string.h"
 #include "db/db_errors.h"
+#include "db/delimiter_hint.h"
 #include "db/odbc_connection.h"
 #include "db/odbc_diagnostics.h"
 #include "db/sqlite_api.h"
@@ -256,7 +257,7 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
     if (!failure) return;
     // A connection the engine reported lost is dropped: the next request connects anew.
     if (it->second->IsBroken()) FConnections.erase(it);
-    throw std::move(*failure);
+    throw WithDelimiterHint(std::move(*failure), text);
 }
 
 void TSession::Cancel() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "db/db_errors.h"
+#include "db/utf8_validation.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void TSqliteConnection::Cancel() {
 }
 
 std::optional<EDBEngineError> TSqliteConnection::Execute(const std::string& text) {
+    RefuseInvalidUtf8(text); // SQLite would store it as it is, without a word
     if (text.size() >= static_cast<size_t>(INT_MAX))
         throw EDatabaseError("The SQL text is too long for SQLite");
     FCancelled = false;

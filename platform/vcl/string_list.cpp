@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include "base/scope_exit.h"
+#include "vcl/utf16_text.h"
 
 void TStringList::Clear() {
     FText.clear();
     FStarts.clear();
+    FEncodingError.clear();
 }
 
 int TStringList::Add(std::string_view line) {
@@ -83,6 +85,16 @@ void TStringList::LoadFromFile(const std::string& fileName) {
             fail(errno);
         }
     }
-    if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
+    if (const TUtf16Order order = Utf16Mark(content); order != TUtf16Order::None) {
+        try {
+            content = Utf16ToUtf8(content, order);
+        } catch (const EEncodingError& e) {
+            Clear();
+            FEncodingError = e.Message();
+            return;
+        }
+    } else if (content.starts_with("\xEF\xBB\xBF")) {
+        content.erase(0, 3);
+    }
     SetText(std::move(content));
 }

@@ -33,13 +33,21 @@ public:
     // last line rather than starting an empty one).
     void SetText(std::string text);
     // Replaces the list with the whole file, split as SetText does; a leading UTF-8
-    // byte-order mark is dropped (it is not part of the text). Throws EFOpenError
+    // byte-order mark is dropped (it is not part of the text), and a file that starts with
+    // a UTF-16 mark is read as UTF-16 and held in UTF-8 (see vcl/utf16_text.h). Other
+    // bytes are taken as they are. Throws EFOpenError
     // "Cannot open file \"<fileName>\". <reason>" when the file cannot be opened or read,
     // or is no regular file (reason "Not a regular file": a FIFO, device or socket, which
     // could block or never end); the list is then unchanged.
     void LoadFromFile(const std::string& fileName);
+    // Why the last LoadFromFile could not take the file's bytes as text (a file marked as
+    // UTF-16 that is not: the EEncodingError's message); "" otherwise, and again after
+    // Clear or SetText. The list is then empty. The file itself was read, so this is no
+    // error of opening it: it is kept for whoever uses the text to refuse it there.
+    const std::string& EncodingError() const { return FEncodingError; }
 
 private:
     std::string FText;
     std::vector<size_t> FStarts;
+    std::string FEncodingError;
 };

@@ -3,13 +3,22 @@
 // back from the start directory; the boxes are recorded.
 #include <sqlite3.h>
 
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "db_test_setup.h"
+#include "file_dialog_driver.h"
 #include "main_window_fixture.h"
 #include "vcl/application.h"
+#include "vcl/bit_btn.h"
 #include "vcl/combo_box.h"
+#include "vcl/edit.h"
 #include "vcl/exception.h"
 
 namespace {
@@ -102,6 +111,91 @@ TEST_F(ScriptRun, EveryScriptFailsOneReportEachInOrderAndStillOneWarning) {
         for (const char* name : {"a.sql", "b.sql", "c.sql"})
             if (LineReports(line, Path(name), "0\\EC:")) reported.push_back(name);
     EXPECT_EQ(reported, (std::vector<std::string>{"c.sql", "a.sql", "b.sql"}));
+}
+
+// The dialog's file view that is shown: its list, or its table of details (the two share
+// their model and selection).
+QAbstractItemView* ShownFileView(QFileDialog& dialog) {
+    for (const char* name : {"listView", "treeView"}) {
+        auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name));
+        if (view && view->isVisible()) return view;
+    }
+    return nullptr;
+}
+
+// The row of the dialog's file view that shows name ("" when none does).
+QModelIndex RowOf(const QAbstractItemView& view, const QString& name) {
+    const QModelIndex root = view.rootIndex();
+    for (int r = 0; r < view.model()->rowCount(root); ++r)
+        if (view.model()->index(r, 0, root).data().toString() == name) return view.model()->index(r, 0, root);
+    return {};
+}
+
+// Waits until the dialog's list shows every one of names (the file system model fills
+// and sorts it in the background); false when it never does.
+bool WaitUntilListed(QAbstractItemView& view, const QStringList& names) {
+    for (int spin = 0; spin < 500; ++spin) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (std::all_of(names.begin(), names.end(),
+                        [&](const QString& n) { return RowOf(view, n).isValid(); }))
+            return true;
+    }
+    return false;
+}
+
+// Files picked in the real dialog with the mouse, several at once: the edit shows them in
+// the order the dialog's own name field does, and they run in that order. Picked one by
+// one with Ctrl, that is the order of the clicks; a range picked with Shift runs from top
+// to bottom as the dialog lists it, wherever the range was started.
+TEST_F(ScriptRun, FilesPickedTogetherRunInTheOrderTheEditShows) {
+    WriteFile(Path("a.sql"), Insert(1));
+    WriteFile(Path("b.sql"), Insert(2));
+    WriteFile(Path("c.sql"), Insert(3));
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, Qt::KeyboardModifiers>> clicks;
+        std::string edit;
+        std::string ran;
+    } cases[] = {
+        {"one by one with Ctrl",
+         {{"c.sql", Qt::NoModifier}, {"a.sql", Qt::ControlModifier}, {"b.sql", Qt::ControlModifier}},
+         " \"c.sql\" \"a.sql\" \"b.sql\"",
+         "3,1,2"},
+        {"a range with Shift from above",
+         {{"a.sql", Qt::NoModifier}, {"c.sql", Qt::ShiftModifier}},
+         " \"a.sql\" \"b.sql\" \"c.sql\"",
+         "1,2,3"},
+        {"a range with Shift from below",
+         {{"c.sql", Qt::NoModifier}, {"a.sql", Qt::ShiftModifier}},
+         " \"a.sql\" \"b.sql\" \"c.sql\"",
+         "1,2,3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqliteExec(DbTestSetup().SqlitePath, "delete from " + Table);
+        QString field;
+        WhenFileDialogOpens([&](QFileDialog& dialog) {
+            // A failure rejects the dialog: left open, it would hold the test forever.
+            QAbstractItemView* view = ShownFileView(dialog);
+            if (!view || !WaitUntilListed(*view, {"a.sql", "b.sql", "c.sql"})) {
+                ADD_FAILURE() << "the dialog does not list the scripts";
+                return dialog.reject();
+            }
+            for (const auto& [name, modifiers] : c.clicks)
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                                  view->visualRect(RowOf(*view, QString::fromLatin1(name))).center());
+            field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            static_cast<QDialog&>(dialog).accept();
+        });
+        Form->SpeedBtn1->Click();
+        EXPECT_EQ(Form->Edit1->Text(), c.edit);
+        EXPECT_EQ(" " + field.toStdString(), c.edit); // the names as the dialog showed them
+        Run();
+        EXPECT_EQ(SqliteValue(DbTestSetup().SqlitePath, "select group_concat(v, ',') from (select v from " +
+                                                            Table + " order by rowid)"),
+                  c.ran);
+        EXPECT_TRUE(Recorder.Boxes.empty());
+    }
 }
 
 struct LayerFailure {

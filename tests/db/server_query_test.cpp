@@ -1,14 +1,16 @@
 // TQuery on the database servers of the test script: PostgreSQL through psqlODBC and
 // MariaDB through its ODBC driver. One table of cases runs on each engine; where the
 // engines differ (their SQL, what a failed batch leaves behind), the case says so per
-// engine. The multi-statement cases run on SQLite as well.
+// engine. The multi-statement cases and those of saved script files run on SQLite as well.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 
 #include "db/db_errors.h"
+#include "db/delimiter_hint.h"
 #include "db/query.h"
 #include "db/session.h"
 #include "db_test_setup.h"
@@ -269,6 +271,97 @@ TEST_P(MultiStatement, AFailedTextLeavesTheConnectionReadyForTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, MultiStatement,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::MariaDb), EngineName);
+
+// Script files as editors save them: UTF-16 of either byte order with its mark, UTF-8
+// with or without one. Each inserts the same text, and every engine stores the same
+// characters.
+class SavedScript : public EngineQuery {
+protected:
+    // Loads the file of bytes as the script run does and runs it.
+    void RunFile(const std::string& bytes) {
+        const std::string path = setup->Dir + "/" + table + ".sql";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        query->SQL().Clear();
+        query->SQL().LoadFromFile(path);
+        query->ExecSQL();
+        query->Close();
+    }
+};
+
+std::string Utf16Bytes(bool bigEndian, const std::u16string& units) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : units) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+std::u16string Widened(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+TEST_P(SavedScript, EveryEncodingStoresTheSameCharacters) {
+    const std::string create = "create table " + table + " (x int, t ";
+    Admin(create + (GetParam() == Engine::MariaDb ? "varchar(40) character set utf8mb4)" : "text)"));
+    // Two-, three- and four-byte UTF-8 (the last a surrogate pair in UTF-16).
+    const std::u16string text16 = u"M\u00FCller \u20AC \U0001D11E";
+    const std::string text8 = "M\xC3\xBCller \xE2\x82\xAC \xF0\x9D\x84\x9E";
+    auto insert = [&](int x) { return "insert into " + table + " values (" + std::to_string(x) + ", '"; };
+    RunFile(Utf16Bytes(false, Widened(insert(1)) + text16 + u"')\r\n"));
+    RunFile(Utf16Bytes(true, Widened(insert(2)) + text16 + u"')\r\n"));
+    RunFile("\xEF\xBB\xBF" + insert(3) + text8 + "')\r\n");
+    RunFile(insert(4) + text8 + "')\n");
+
+    std::string hex;
+    for (unsigned char c : text8) hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+    const TPerEngine stored{
+        "select group_concat(hex(t), ',') from (select t from " + table + " order by x)",
+        "select string_agg(upper(encode(convert_to(t, 'UTF8'), 'hex')), ',' order by x) from " + table,
+        "select group_concat(hex(t) order by x) from " + table};
+    EXPECT_EQ(Admin(stored.For(GetParam())), hex + "," + hex + "," + hex + "," + hex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SavedScript,
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::MariaDb), EngineName);
+
+// mysql-client dumps put DELIMITER lines around triggers and routines; the server knows
+// no such command. The text runs whole without them, BEGIN ... END blocks included.
+class MariaDbDump : public EngineQuery {};
+
+TEST_P(MariaDbDump, ATriggerRunsAsWrittenWithoutDelimiterLines) {
+    Run("create table " + table +
+        " (x int);\n"
+        "create trigger " +
+        table + "_bi before insert on " + table +
+        " for each row\n"
+        "begin\n  set new.x = new.x + 1;\n  set new.x = new.x * 10;\nend;\n"
+        "insert into " +
+        table + " values (1);\n");
+    EXPECT_EQ(Values(), "20");
+}
+
+// The server's own entries stay as they are; a note after them says where to read on.
+TEST_P(MariaDbDump, DelimiterLinesFailWithANoteAfterTheServersError) {
+    Run("create table " + table + " (x int)");
+    const EDBEngineError e =
+        RunFailing("DELIMITER ;;\ncreate trigger " + table + "_bi before insert on " + table +
+                   " for each row begin set new.x = new.x + 1; end ;;\n"
+                   "DELIMITER ;\n");
+    ASSERT_GE(e.ErrorCount(), 2);
+    EXPECT_EQ(e.Errors(0).NativeError, 1064);
+    EXPECT_EQ(e.Errors(0).Message.rfind("[42000] ", 0), 0u) << e.Errors(0).Message;
+    EXPECT_NE(e.Errors(0).Message.find("DELIMITER"), std::string::npos) << e.Errors(0).Message;
+    const TDBError& note = e.Errors(e.ErrorCount() - 1);
+    EXPECT_EQ(note.ErrorCode, 0);
+    EXPECT_EQ(note.NativeError, 0);
+    EXPECT_EQ(note.Message, kDelimiterHint);
+    // A syntax error of a script without such lines has the server's entries only.
+    const EDBEngineError plain = RunFailing("selec 1");
+    ASSERT_GE(plain.ErrorCount(), 1);
+    EXPECT_EQ(plain.Errors(0).NativeError, 1064);
+    EXPECT_NE(plain.Errors(plain.ErrorCount() - 1).Message, kDelimiterHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDb, MariaDbDump, ::testing::Values(Engine::MariaDb), EngineName);
 
 // MariaDB's driver sends a multi-statement text only when asked; the session asks unless
 // the alias sets the driver's option value itself, which is then left as the user set it.

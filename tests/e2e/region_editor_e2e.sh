@@ -92,7 +92,10 @@ sleep 0.5
 check_shape() { # check_shape width height
   local geometry width height
   for _ in $(seq 30); do
-    geometry=$(xdotool getwindowgeometry "$try" | awk '/Geometry/ {print $2}')
+    # Not known while the window is being resized: asked again (a failing assignment would
+    # end the script without a word).
+    geometry=$(xdotool getwindowgeometry "$try" 2>/dev/null | awk '/Geometry/ {print $2}' || true)
+    [ -n "$geometry" ] || { sleep 0.1; continue; }
     width=${geometry%x*}
     height=${geometry#*x}
     "$preview" --window "$width,$height" --rects "@$doc" >"$work/expected.txt"

@@ -19,7 +19,9 @@ weston --backend=headless-backend.so --xwayland --socket=vextal-e2e --width=1024
 e2e_pids+=($!)
 x=""
 for _ in $(seq 100); do
-  x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null | head -n 1)
+  # weston may not have made its log yet: sed fails then, and under pipefail and set -e a
+  # failing assignment would end the script without a word.
+  x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null | head -n 1 || true)
   [ -n "$x" ] && [ -S "$XDG_RUNTIME_DIR/vextal-e2e" ] && break
   sleep 0.1
 done

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +63,72 @@ TEST_F(StringListFile, SplitsAtLfOrCrLfAndJoinsWithLf) {
         for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Strings(i), c.lines[i]);
         EXPECT_EQ(list.Text(), c.text);
     }
+}
+
+// A UTF-16 file: its mark, then the code units in that byte order.
+std::string Utf16File(bool bigEndian, std::u16string_view units) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : units) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// CR LF lines; U+00FC, U+20AC and U+1D11E (a surrogate pair) take two, three and four
+// bytes in UTF-8.
+TEST_F(StringListFile, Utf16FilesAreReadAsUtf8) {
+    const std::u16string_view text = u"ab\r\nc \u00FC\u20AC\U0001D11E\r\n";
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        TStringList list;
+        list.LoadFromFile(WriteFile("utf16.sql", Utf16File(bigEndian, text)));
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list.Text(), "ab\nc \xC3\xBC\xE2\x82\xAC\xF0\x9D\x84\x9E");
+        EXPECT_EQ(list.EncodingError(), "");
+    }
+    // The mark alone is an empty file; without a mark the bytes are the text as written.
+    TStringList list;
+    list.LoadFromFile(WriteFile("mark.sql", "\xFF\xFE"));
+    EXPECT_EQ(list.Count(), 0);
+    list.LoadFromFile(WriteFile("plain.sql", std::string("a\0b\0", 4)));
+    EXPECT_EQ(list.Text(), std::string("a\0b\0", 4));
+}
+
+// A file marked as UTF-16 that is not: the list is empty and keeps why, with the byte's
+// offset in the file (the mark counted) and its line, until it is cleared or loaded anew.
+TEST_F(StringListFile, BrokenUtf16IsKeptAsTheEncodingError) {
+    const std::string prefix = "The file is not valid UTF-16: ";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"high surrogate before a letter", Utf16File(false, u"a\nb\xD834x"),
+         "an unpaired surrogate 0xD834 at offset 8 (line 2)"},
+        {"high surrogate at the end", Utf16File(true, u"ab\xD834"),
+         "an unpaired surrogate 0xD834 at offset 6 (line 1)"},
+        {"lone low surrogate", Utf16File(false, u"\n\n\xDD1E"),
+         "an unpaired surrogate 0xDD1E at offset 6 (line 3)"},
+        {"odd length", Utf16File(false, u"ab") + "c", "its length is odd, a lone byte at offset 6 (line 1)"},
+        {"odd after a pair", Utf16File(true, u"\U0001D11E") + "c",
+         "its length is odd, a lone byte at offset 6 (line 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list;
+        list.Add("left over");
+        list.LoadFromFile(WriteFile("broken.sql", c.bytes));
+        EXPECT_EQ(list.EncodingError(), prefix + c.error);
+        EXPECT_EQ(list.Count(), 0);
+        list.Clear();
+        EXPECT_EQ(list.EncodingError(), "");
+    }
+    TStringList list;
+    list.LoadFromFile(WriteFile("broken.sql", Utf16File(false, u"\xDD1E")));
+    list.LoadFromFile(WriteFile("good.sql", "select 1"));
+    EXPECT_EQ(list.EncodingError(), "");
+    EXPECT_EQ(list.Text(), "select 1");
 }
 
 TEST_F(StringListFile, LargeFileIsReadWhole) {
