@@ -38,6 +38,7 @@ EDBEngineError WithDelimiterHint(EDBEngineError error, std::string_view text) {
     for (int i = 0; i < error.ErrorCount(); ++i) syntaxError |= error.Errors(i).NativeError == kSyntaxError;
     if (!syntaxError || !HasDelimiterLine(text)) return error;
     std::vector<TDBError> entries;
+    entries.reserve(static_cast<size_t>(error.ErrorCount()) + 1);
     for (int i = 0; i < error.ErrorCount(); ++i) entries.push_back(error.Errors(i));
     entries.push_back({0, 0, kDelimiterHint});
     return MakeEngineError(std::move(entries));
