@@ -4,38 +4,17 @@
 #include "rx/bde_items.h"
 #include "rx/form_placement.h"
 #include "vcl/standard_classes.h"
+#include "vcl/typed_properties.h"
 
 namespace {
 
-using Value = std::optional<FormValue>;
-
 void RegisterFormRegion(TClassRegistry& registry) {
     TClassInfo& info = registry.RegisterClass<TFormRegion>("TFormRegion", "TComponent");
-    info.Property(
-        "ClientDrag",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            static_cast<TFormRegion&>(c).SetClientDrag(r.Boolean(v));
-        },
-        [](const TComponent& c, const TFormWriteContext&) -> Value {
-            return static_cast<const TFormRegion&>(c).ClientDrag() ? FormValue::Ident("True") : Value();
-        });
-    info.Property(
-        "DrawOnDesigning",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            static_cast<TFormRegion&>(c).SetDrawOnDesigning(r.Boolean(v));
-        },
-        [](const TComponent& c, const TFormWriteContext&) -> Value {
-            return static_cast<const TFormRegion&>(c).DrawOnDesigning() ? Value() : FormValue::Ident("False");
-        });
-    info.Property(
-        "Region",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            static_cast<TFormRegion&>(c).SetRegion(r.String(v));
-        },
-        [](const TComponent& c, const TFormWriteContext&) -> Value {
-            const std::string& region = static_cast<const TFormRegion&>(c).Region();
-            return region.empty() ? Value() : FormValue::String(region);
-        });
+    BooleanProperty<TFormRegion>(info, "ClientDrag", &TFormRegion::ClientDrag, &TFormRegion::SetClientDrag,
+                                 false);
+    BooleanProperty<TFormRegion>(info, "DrawOnDesigning", &TFormRegion::DrawOnDesigning,
+                                 &TFormRegion::SetDrawOnDesigning, true);
+    StringProperty<TFormRegion>(info, "Region", &TFormRegion::Region, &TFormRegion::SetRegion);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ public:
         g.ClientOriginY = origin.y;
         g.ClientWidth = FForm->ClientWidth();
         g.ClientHeight = FForm->ClientHeight();
-        g.SmallCaption = FForm->BorderStyle() == bsToolWindow || FForm->BorderStyle() == bsSizeToolWin;
+        g.SmallCaption = HasSmallCaption(FForm->BorderStyle());
         return g;
     }
     int32_t DesignOffsetX() const override { return FComponent.DesignOffsetX(); }

@@ -11,27 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "fixed_window_context.h"
 #include "region_language.h"
 
 namespace {
 
-class BenchContext : public RegionLanguageContext {
+// A window with a one-pixel border around its client area.
+class BenchContext : public FixedWindowContext {
 public:
-    BenchContext(int32_t width, int32_t height) : FWidth(width), FHeight(height) {}
-    RegionGeometry Geometry() const override {
-        return {0, 0, FWidth, FHeight, 1, 1, FWidth - 2, FHeight - 2, false};
-    }
-    int32_t DesignOffsetX() const override { return 0; }
-    int32_t DesignOffsetY() const override { return 0; }
-    int32_t DesignExtraWidth() const override { return 0; }
-    int32_t DesignExtraHeight() const override { return 0; }
-    int32_t CaptionHeight() const override { return 19; }
-    int32_t SmallCaptionHeight() const override { return 15; }
-    bool FindExternalRegion(const std::string&, HRGN&, int32_t&, int32_t&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-
-private:
-    int32_t FWidth, FHeight;
+    BenchContext(int32_t width, int32_t height)
+        : FixedWindowContext({0, 0, width, height, 1, 1, width - 2, height - 2, false}, 19, 15) {}
 };
 
 struct Case {

@@ -15,6 +15,7 @@
 #include "vcl/application.h"
 #include "vcl/class_registry.h"
 #include "vcl/form.h"
+#include "vcl/typed_properties.h"
 
 namespace {
 
@@ -212,13 +213,5 @@ void RegisterFormPlacement(TClassRegistry& registry) {
             if (options & fpPosition) items.emplace_back("fpPosition");
             return FormValue::Set(std::move(items));
         });
-    info.Property(
-        "UseRegistry",
-        [](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            static_cast<TFormPlacement&>(c).UseRegistry = r.Boolean(v);
-        },
-        [](const TComponent& c, const TFormWriteContext&) -> std::optional<FormValue> {
-            if (!static_cast<const TFormPlacement&>(c).UseRegistry) return std::nullopt;
-            return FormValue::Ident("True");
-        });
+    BooleanProperty<TFormPlacement>(info, "UseRegistry", &TFormPlacement::UseRegistry, false);
 }

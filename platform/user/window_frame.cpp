@@ -1,25 +1,7 @@
 #include "user/window_frame.h"
 
-#include "user/system_metrics.h"
 #include "user/window_geometry.h"
 #include "user/window_table.h"
-
-FrameMetrics GetFrameMetrics(uint32_t style, uint32_t exStyle) {
-    FrameMetrics m;
-    if (style & WS_THICKFRAME) {
-        m.FrameX = GetSystemMetrics(SM_CXFRAME);
-        m.FrameY = GetSystemMetrics(SM_CYFRAME);
-    } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
-        m.FrameX = GetSystemMetrics(SM_CXDLGFRAME);
-        m.FrameY = GetSystemMetrics(SM_CYDLGFRAME);
-    } else if (style & WS_BORDER) {
-        m.FrameX = GetSystemMetrics(SM_CXBORDER);
-        m.FrameY = GetSystemMetrics(SM_CYBORDER);
-    }
-    if ((style & WS_CAPTION) == WS_CAPTION)
-        m.Caption = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
-    return m;
-}
 
 namespace user_detail {
 

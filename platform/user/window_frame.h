@@ -1,16 +1,10 @@
 #pragma once
-// The frame and caption that a window draws itself, and the hit test that answers from
-// them.
+// The hit test that answers from the frame and caption a window draws itself
+// (user/frame_metrics.h).
 #include <cstdint>
 
+#include "user/frame_metrics.h"
 #include "user/messages.h"
-
-// Frame and caption from a window's style bits: frame on each side, and the caption
-// bar's height below the top frame (0 without WS_CAPTION).
-struct FrameMetrics {
-    int32_t FrameX = 0, FrameY = 0, Caption = 0;
-};
-FrameMetrics GetFrameMetrics(uint32_t style, uint32_t exStyle);
 
 namespace user_detail {
 

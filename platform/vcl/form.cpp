@@ -24,23 +24,9 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 
 void TForm::CreateParams(TCreateParams& params) {
     params.Caption = FCaption;
-    switch (FBorderStyle) {
-    case bsNone: params.Style = WS_POPUP; break;
-    case bsSingle: params.Style = WS_CAPTION; break;
-    case bsSizeable: params.Style = WS_CAPTION | WS_THICKFRAME; break;
-    case bsDialog:
-        params.Style = WS_POPUP | WS_CAPTION;
-        params.ExStyle |= WS_EX_DLGMODALFRAME;
-        break;
-    case bsToolWindow:
-        params.Style = WS_CAPTION;
-        params.ExStyle |= WS_EX_TOOLWINDOW;
-        break;
-    case bsSizeToolWin:
-        params.Style = WS_CAPTION | WS_THICKFRAME;
-        params.ExStyle |= WS_EX_TOOLWINDOW;
-        break;
-    }
+    const TBorderStyleBits bits = BorderStyleBits(FBorderStyle);
+    params.Style = bits.Style;
+    params.ExStyle |= bits.ExStyle;
     if (FBorderStyle != bsNone && (FBorderIcons & biSystemMenu)) {
         params.Style |= WS_SYSMENU;
         if (FBorderStyle == bsSingle || FBorderStyle == bsSizeable) {

@@ -21,11 +21,10 @@
 #include <string>
 
 #include "user/window.h"
+#include "vcl/border_style.h"
 #include "vcl/control.h"
 #include "vcl/events.h"
 #include "vcl/font.h"
-
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 // BorderIcons flags.
 enum : unsigned { biSystemMenu = 1u << 0, biMinimize = 1u << 1, biMaximize = 1u << 2, biHelp = 1u << 3 };

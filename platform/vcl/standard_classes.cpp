@@ -10,52 +10,11 @@
 #include "image.h"
 #include "label.h"
 #include "open_dialog.h"
+#include "typed_properties.h"
 
 namespace {
 
 using Value = std::optional<FormValue>;
-
-// Typed shorthands: C is the component class, the getter answers nullopt at the default.
-template <class C>
-void IntegerProperty(TClassInfo& info, const char* path, int (C::*get)() const, void (C::*set)(int),
-                     int def) {
-    info.Property(
-        path,
-        [set](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            (static_cast<C&>(c).*set)(r.Integer(v));
-        },
-        [get, def](const TComponent& c, const TFormWriteContext&) -> Value {
-            const int value = (static_cast<const C&>(c).*get)();
-            return value == def ? Value() : FormValue::Integer(value);
-        });
-}
-
-template <class C>
-void BooleanProperty(TClassInfo& info, const char* path, bool (C::*get)() const, void (C::*set)(bool),
-                     bool def) {
-    info.Property(
-        path,
-        [set](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            (static_cast<C&>(c).*set)(r.Boolean(v));
-        },
-        [get, def](const TComponent& c, const TFormWriteContext&) -> Value {
-            const bool value = (static_cast<const C&>(c).*get)();
-            return value == def ? Value() : FormValue::Ident(value ? "True" : "False");
-        });
-}
-
-template <class C, class Getter>
-void StringProperty(TClassInfo& info, const char* path, Getter get, void (C::*set)(const std::string&)) {
-    info.Property(
-        path,
-        [set](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            (static_cast<C&>(c).*set)(r.String(v));
-        },
-        [get](const TComponent& c, const TFormWriteContext&) -> Value {
-            std::string value = (static_cast<const C&>(c).*get)();
-            return value.empty() ? Value() : FormValue::String(std::move(value));
-        });
-}
 
 // A set of flags named in a table, e.g. Options = [ofAllowMultiSelect, ofFileMustExist].
 struct FlagName {
@@ -240,9 +199,6 @@ constexpr FlagName kBorderIcons[] = {{"biSystemMenu", biSystemMenu},
                                      {"biMinimize", biMinimize},
                                      {"biMaximize", biMaximize},
                                      {"biHelp", biHelp}};
-constexpr FlagName kBorderStyles[] = {
-    {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
-    {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
 
 void RegisterForm(TClassRegistry& registry) {
     // The defaults are those of a new form (which makes no window).
@@ -270,18 +226,13 @@ void RegisterForm(TClassRegistry& registry) {
     form.Property(
         "BorderStyle",
         [](TComponent& c, const FormValue& v, TFormReadContext& r) {
-            const std::string name = r.Ident(v);
-            for (const FlagName& s : kBorderStyles)
-                if (SameText(name, s.Name))
-                    return static_cast<TForm&>(c).SetBorderStyle(TFormBorderStyle(s.Flag));
-            r.Invalid();
+            const std::optional<TFormBorderStyle> style = BorderStyleFromName(r.Ident(v));
+            if (!style) r.Invalid();
+            static_cast<TForm&>(c).SetBorderStyle(*style);
         },
         [defaultStyle](const TComponent& c, const TFormWriteContext&) -> Value {
             const TFormBorderStyle style = static_cast<const TForm&>(c).BorderStyle();
-            if (style == defaultStyle) return Value();
-            for (const FlagName& s : kBorderStyles)
-                if (s.Flag == unsigned(style)) return FormValue::Ident(s.Name);
-            return Value();
+            return style == defaultStyle ? Value() : FormValue::Ident(std::string(BorderStyleName(style)));
         });
     StringProperty<TForm>(form, "Caption", &TForm::Caption, &TForm::SetCaption);
     form.Property(

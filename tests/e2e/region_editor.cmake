@@ -2,13 +2,11 @@
 # an operation switched, the file saved and exported (region-preview must read the saved
 # file as the same region as the exported mask), and "Try it" resized (the X server's
 # shape must be the description translated at the new size).
-find_package(X11 COMPONENTS Xext)
 find_program(VEXTAL_XVFB Xvfb)
 find_program(VEXTAL_XDOTOOL xdotool)
-if(X11_FOUND AND X11_Xext_FOUND AND TARGET vextal-region-editor)
-  add_executable(region_editor_probe ${CMAKE_CURRENT_LIST_DIR}/region_editor_probe.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/x_shape_probe.cpp)
-  target_link_libraries(region_editor_probe PRIVATE region_editor_model X11::X11 X11::Xext)
+if(TARGET vextal_x_shape_probe AND TARGET vextal-region-editor)
+  add_executable(region_editor_probe ${CMAKE_CURRENT_LIST_DIR}/region_editor_probe.cpp)
+  target_link_libraries(region_editor_probe PRIVATE region_editor_model vextal_x_shape_probe)
   if(VEXTAL_XVFB AND VEXTAL_XDOTOOL)
     add_test(NAME e2e.region_editor
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/region_editor_e2e.sh $<TARGET_FILE:vextal-region-editor>

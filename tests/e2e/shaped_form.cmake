@@ -1,11 +1,9 @@
 # A form shaped by a TFormRegion under Xvfb: the X server's shape of its window must match
 # the region the component gave it, also after a resize.
-find_package(X11 COMPONENTS Xext)
 find_program(VEXTAL_XVFB_RUN xvfb-run)
-if(X11_FOUND AND X11_Xext_FOUND)
-  add_executable(shaped_form_demo ${CMAKE_CURRENT_LIST_DIR}/shaped_form_demo.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/x_shape_probe.cpp)
-  target_link_libraries(shaped_form_demo PRIVATE vextal_regions Qt6::Widgets X11::X11 X11::Xext)
+if(TARGET vextal_x_shape_probe)
+  add_executable(shaped_form_demo ${CMAKE_CURRENT_LIST_DIR}/shaped_form_demo.cpp)
+  target_link_libraries(shaped_form_demo PRIVATE vextal_regions vextal_x_shape_probe Qt6::Widgets)
   if(VEXTAL_XVFB_RUN)
     add_test(NAME e2e.shaped_form
       COMMAND ${VEXTAL_XVFB_RUN} -a -s "-screen 0 1024x768x24"

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fixed_window_context.h"
 #include "region_errors.h"
 #include "region_expression.h"
 #include "region_language.h"
@@ -18,15 +19,9 @@ namespace {
     std::abort();
 }
 
-class FuzzContext : public RegionLanguageContext {
+class FuzzContext : public FixedWindowContext {
 public:
-    RegionGeometry Geometry() const override { return {100, 50, 360, 119, 101, 51, 358, 117, false}; }
-    int32_t DesignOffsetX() const override { return 0; }
-    int32_t DesignOffsetY() const override { return 0; }
-    int32_t DesignExtraWidth() const override { return 0; }
-    int32_t DesignExtraHeight() const override { return 0; }
-    int32_t CaptionHeight() const override { return 19; }
-    int32_t SmallCaptionHeight() const override { return 15; }
+    FuzzContext() : FixedWindowContext({100, 50, 360, 119, 101, 51, 358, 117, false}, 19, 15) {}
 
     // LOGO: a rectangle; WIDE: an ellipse with a given extent; NONE: no region;
     // NEST: the region of a nested description; BOOM: its GetRegion fails.
@@ -50,7 +45,6 @@ public:
         }
         return true;
     }
-    void ShowMessage(const std::string&) override {}
 };
 
 // What a tool reads of the first line: pieces inside the line, tokens that follow each

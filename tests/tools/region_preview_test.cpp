@@ -35,6 +35,16 @@ struct Case {
     std::string Err;
 };
 
+void ExpectOutcomes(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Outcome outcome = RunPreview(c.Args);
+        EXPECT_EQ(outcome.ExitCode, c.ExitCode);
+        EXPECT_EQ(outcome.Out, c.Out);
+        EXPECT_EQ(outcome.Err, c.Err);
+    }
+}
+
 TEST(RegionPreview, PrintsRectanglesAndErrors) {
     const std::vector<Case> cases = {
         {"the main window", {"U0,0,W,H,5,5"}, 0, "1 0 359 1\n0 1 360 118\n1 118 359 119\n", ""},
@@ -79,13 +89,34 @@ TEST(RegionPreview, PrintsRectanglesAndErrors) {
          "",
          "EFOpenError: Cannot open file \"/nonexistent/region.txt\". No such file or directory\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        const Outcome outcome = RunPreview(c.Args);
-        EXPECT_EQ(outcome.ExitCode, c.ExitCode);
-        EXPECT_EQ(outcome.Out, c.Out);
-        EXPECT_EQ(outcome.Err, c.Err);
-    }
+    ExpectOutcomes(cases);
+}
+
+// The client area a border style leaves, as a form with that style has it: frame and
+// caption from the border style and the caption heights; a client area given outright
+// wins; with no border style given, a one-pixel border.
+TEST(RegionPreview, TheClientAreaFollowsTheBorderStyle) {
+    const std::vector<Case> cases = {
+        {"single", {"--window", "200,100", "--border-style", "bsSingle", "RX,C,R,B"}, 0, "3 22 197 97\n", ""},
+        {"none", {"--window", "200,100", "--border-style", "bsNone", "RX,C,R,B"}, 0, "0 0 200 100\n", ""},
+        {"sizeable tool window",
+         {"--window", "200,100", "--border-style", "bsSizeToolWin", "RX,C,R,B"},
+         0,
+         "4 19 196 96\n",
+         ""},
+        {"the caption height given",
+         {"--window", "200,100", "--caption-height", "30", "--border-style", "bsDialog", "RX,Y,R,B"},
+         0,
+         "3 3 197 97\n",
+         ""},
+        {"the client area given wins",
+         {"--window", "200,100", "--border-style", "bsSizeable", "--client", "1,1,10,10", "RX,C,R,B"},
+         0,
+         "1 1 11 11\n",
+         ""},
+        {"no border style given", {"--window", "200,100", "RX,C,R,B"}, 0, "1 1 199 99\n", ""},
+    };
+    ExpectOutcomes(cases);
 }
 
 TEST(RegionPreview, UsageErrorsExitWithTwo) {

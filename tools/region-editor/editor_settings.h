@@ -1,6 +1,6 @@
 #pragma once
 // What the editor remembers between runs, in its own settings file under the user's
-// XDG config folder (vextal/vextal-region-editor.conf): the recent files, and the one
+// XDG config folder (vextal/vextal-region-editor.ini): the recent files, and the one
 // folder the file dialogs open in — the folder of the file last opened, saved or
 // exported, so that the next dialog starts where the user last worked. Qt's own memory
 // of visited folders is never used: every dialog is given this folder.

@@ -27,12 +27,15 @@
 #include <utility>
 
 #include "description_edit.h"
+#include "file_transaction.h"
 #include "help_window.h"
 #include "named_regions_panel.h"
 #include "region_mask.h"
+#include "shown_lines.h"
 #include "try_it_form.h"
 #include "user/qt_region.h"
 #include "vcl/application.h"
+#include "vcl/exception.h"
 #include "window_panel.h"
 
 namespace {
@@ -45,6 +48,9 @@ QVector<QRect> toRects(const std::vector<RECT>& rects) {
 }
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// An exception's whole message: what() ends at a NUL the message may hold.
+QString messageOf(const std::exception& e) { return QString::fromStdString(MessageOf(e)); }
 
 CanvasHandles canvasHandles(const ShapeHandles& shape) {
     CanvasHandles handles;
@@ -147,7 +153,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     // Errors of the "Try it" form (a description that fails at a new size) go to the
     // status bar: the editor already shows what is wrong, a box would only interrupt.
     Application().OnException = [this](TComponent*, const std::exception& error) {
-        showStatus(tr("Try it: %1").arg(QString::fromUtf8(error.what())));
+        showStatus(tr("Try it: %1").arg(messageOf(error)));
     };
 
     createActions();
@@ -355,8 +361,10 @@ void EditorWindow::push(const EditCommand& command, int selectLine) {
 }
 
 void EditorWindow::textEdited() {
-    std::vector<std::string> lines;
-    for (const QString& line : edit_->lines()) lines.push_back(line.toStdString());
+    std::vector<std::string> shown;
+    for (const QString& line : edit_->lines()) shown.push_back(line.toStdString());
+    // Lines the user did not touch keep their bytes, UTF-8 or not.
+    const std::vector<std::string> lines = linesAfterPaneEdit(document().lines(), shown);
     if (lines == document().lines()) return;
     typing_ = true;
     document_.push(textEdit(document(), lines));
@@ -398,8 +406,7 @@ void EditorWindow::windowChanged() {
     const WindowSettings s = panel_->settings();
     window_.width = s.width;
     window_.height = s.height;
-    window_.borderStyle =
-        borderStyleFromName(s.borderStyle.toStdString()).value_or(WindowBorderStyle::Single);
+    window_.borderStyle = BorderStyleFromName(s.borderStyle.toStdString()).value_or(bsSingle);
     window_.captionHeight = s.captionHeight;
     window_.smallCaptionHeight = s.smallCaptionHeight;
     const RECT client = window_.clientRect(), caption = window_.captionRect();
@@ -674,8 +681,7 @@ bool EditorWindow::openFile(const QString& path) {
     try {
         loaded = Document::load(std::filesystem::path(path.toStdString()));
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Warning, tr("Open Description"), QString::fromUtf8(e.what()),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Open Description"), messageOf(e), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return false;
@@ -700,11 +706,18 @@ bool EditorWindow::saveAs() {
 }
 
 bool EditorWindow::saveFile(const QString& path) {
+    if (isReadOnlyFile(std::filesystem::path(path.toStdString()))) {
+        // Never replaced without the user's say: the user chooses another name.
+        const auto answer = QMessageBox::question(
+            this, tr("Save Description"),
+            tr("%1 is read-only. Save the description under another name?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        return answer == QMessageBox::Yes && saveAs();
+    }
     try {
         document().save(std::filesystem::path(path.toStdString()));
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Warning, tr("Save Description"), QString::fromUtf8(e.what()),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Save Description"), messageOf(e), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return false;
@@ -746,7 +759,7 @@ bool EditorWindow::exportPng(const QString& path) {
         exportRegionMask(evaluation_.region(), window_.width, window_.height,
                          std::filesystem::path(path.toStdString()));
     } catch (const std::exception& e) {
-        showStatus(QString::fromUtf8(e.what()));
+        showStatus(messageOf(e));
         return false;
     }
     showStatus(tr("Exported %1 (%2 \u00d7 %3)").arg(path).arg(window_.width).arg(window_.height));
@@ -785,8 +798,7 @@ void EditorWindow::tryIt() {
         tryIt_ = Create<TTryItForm>(&Application());
         // A sizeable frame, so the user can drag its edges; the sizeable tool window keeps
         // its small caption.
-        tryIt_->SetBorderStyle(window_.borderStyle == WindowBorderStyle::SizeToolWin ? bsSizeToolWin
-                                                                                     : bsSizeable);
+        tryIt_->SetBorderStyle(window_.borderStyle == bsSizeToolWin ? bsSizeToolWin : bsSizeable);
         const QPoint at = geometry().topLeft() + QPoint(40, 80);
         tryIt_->SetBounds(at.x(), at.y(), window_.width, window_.height);
         tryIt_->SetClientDrag(action(QStringLiteral("clientDrag"))->isChecked());
@@ -806,7 +818,7 @@ void EditorWindow::updateTryIt() {
     try {
         tryIt_->SetDescription(document().description(), document().namedRegions(), baseFolder());
     } catch (const std::exception& e) {
-        showStatus(tr("Try it: %1").arg(QString::fromUtf8(e.what())));
+        showStatus(tr("Try it: %1").arg(messageOf(e)));
     }
 }
 

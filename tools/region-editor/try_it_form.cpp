@@ -27,7 +27,7 @@ protected:
         SimulatedWindow window;
         window.width = form->Width();
         window.height = form->Height();
-        window.borderStyle = static_cast<WindowBorderStyle>(form->BorderStyle());
+        window.borderStyle = form->BorderStyle();
         return FRegions.build(FIndex, window, FBaseFolder);
     }
 

@@ -6,10 +6,17 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "vcl/border_style.h"
+
 const QStringList& WindowPanel::borderStyles() {
-    static const QStringList styles = {QStringLiteral("bsNone"),       QStringLiteral("bsSingle"),
-                                       QStringLiteral("bsSizeable"),   QStringLiteral("bsDialog"),
-                                       QStringLiteral("bsToolWindow"), QStringLiteral("bsSizeToolWin")};
+    static const QStringList styles = [] {
+        QStringList names;
+        for (TFormBorderStyle style : kBorderStyles) {
+            const std::string_view name = BorderStyleName(style);
+            names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        }
+        return names;
+    }();
     return styles;
 }
 

@@ -26,9 +26,9 @@ RegionImageLayout ImageLayout(const PreviewOptions& options) {
     if (!options.Guides) return layout;
     const RECT client{options.ClientLeft, options.ClientTop, options.ClientLeft + options.ClientWidth,
                       options.ClientTop + options.ClientHeight};
-    if (options.BorderStyle != "bsNone") {
-        const bool small = options.BorderStyle == "bsToolWindow" || options.BorderStyle == "bsSizeToolWin";
-        const int32_t caption = small ? options.SmallCaptionHeight : options.CaptionHeight;
+    if (options.BorderStyle != bsNone) {
+        const int32_t caption =
+            HasSmallCaption(options.BorderStyle) ? options.SmallCaptionHeight : options.CaptionHeight;
         layout.Guides.push_back(
             {{client.left, client.top - caption, client.right, client.top}, kCaptionGuide});
     }

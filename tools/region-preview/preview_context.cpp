@@ -5,22 +5,27 @@
 
 #include "region_language.h"
 
-PreviewContext::PreviewContext(const PreviewOptions& options, KeptRegions& kept, size_t visibleExternals)
-    : FOptions(options), FKept(kept),
-      FVisible(std::min({visibleExternals, options.Externals.size(), kept.size()})) {}
+namespace {
 
 // The window sits at the screen origin, so window and screen coordinates agree.
-RegionGeometry PreviewContext::Geometry() const {
+RegionGeometry WindowGeometry(const PreviewOptions& options) {
     RegionGeometry g;
-    g.Width = FOptions.WindowWidth;
-    g.Height = FOptions.WindowHeight;
-    g.ClientOriginX = FOptions.ClientLeft;
-    g.ClientOriginY = FOptions.ClientTop;
-    g.ClientWidth = FOptions.ClientWidth;
-    g.ClientHeight = FOptions.ClientHeight;
-    g.SmallCaption = FOptions.BorderStyle == "bsToolWindow" || FOptions.BorderStyle == "bsSizeToolWin";
+    g.Width = options.WindowWidth;
+    g.Height = options.WindowHeight;
+    g.ClientOriginX = options.ClientLeft;
+    g.ClientOriginY = options.ClientTop;
+    g.ClientWidth = options.ClientWidth;
+    g.ClientHeight = options.ClientHeight;
+    g.SmallCaption = HasSmallCaption(options.BorderStyle);
     return g;
 }
+
+} // namespace
+
+PreviewContext::PreviewContext(const PreviewOptions& options, KeptRegions& kept, size_t visibleExternals)
+    : FixedWindowContext(WindowGeometry(options), options.CaptionHeight, options.SmallCaptionHeight),
+      FOptions(options), FKept(kept),
+      FVisible(std::min({visibleExternals, options.Externals.size(), kept.size()})) {}
 
 bool PreviewContext::FindExternalRegion(const std::string& upperName, HRGN& region, int32_t& width,
                                         int32_t& height) {

@@ -6,27 +6,20 @@
 #include <optional>
 #include <vector>
 
+#include "fixed_window_context.h"
 #include "gdi/owned_region.h"
 #include "preview_options.h"
-#include "region_language_context.h"
 
 // One entry per external region of the command line: empty until the region is built,
 // then the built region (0 when its description gives none).
 using KeptRegions = std::vector<std::optional<OwnedRegion>>;
 
-class PreviewContext : public RegionLanguageContext {
+class PreviewContext : public FixedWindowContext {
 public:
     // Sees the external regions options.Externals[0, visibleExternals) and keeps them, once
     // built, in kept (one entry per external region, shared by the nested contexts).
     PreviewContext(const PreviewOptions& options, KeptRegions& kept, size_t visibleExternals);
 
-    RegionGeometry Geometry() const override;
-    int32_t DesignOffsetX() const override { return 0; }
-    int32_t DesignOffsetY() const override { return 0; }
-    int32_t DesignExtraWidth() const override { return 0; }
-    int32_t DesignExtraHeight() const override { return 0; }
-    int32_t CaptionHeight() const override { return FOptions.CaptionHeight; }
-    int32_t SmallCaptionHeight() const override { return FOptions.SmallCaptionHeight; }
     // An external region is built from its description at its first use, seeing only the
     // external regions given before it, so that no chain of names can loop; it is kept,
     // as the program's external regions keep theirs, and every use gets a copy. Building

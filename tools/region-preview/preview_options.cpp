@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "user/system_metrics.h"
@@ -16,7 +17,8 @@ const char* const kPreviewUsage =
     "usage: region-preview [options] DESCRIPTION\n"
     "  DESCRIPTION               lines separated by a literal \\n, or @FILE\n"
     "  --window W,H              window size (default 360,119)\n"
-    "  --client L,T,CW,CH        client area in window coordinates (default 1,1,W-2,H-2)\n"
+    "  --client L,T,CW,CH        client area in window coordinates (default: what the\n"
+    "                            border style leaves when one is given, else 1,1,W-2,H-2)\n"
     "  --border-style NAME       bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow,\n"
     "                            bsSizeToolWin (default bsSingle)\n"
     "  --caption-height N        default: the system's caption height\n"
@@ -139,6 +141,7 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
     options.CaptionHeight = GetSystemMetrics(SM_CYCAPTION);
     options.SmallCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
     bool clientGiven = false;
+    bool styleGiven = false;
     bool descriptionGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -160,14 +163,14 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
             options.ClientHeight = v[3];
             clientGiven = true;
         } else if (arg == "--border-style") {
-            const std::string& style = value();
-            static const char* const kStyles[] = {"bsNone",   "bsSingle",     "bsSizeable",
-                                                  "bsDialog", "bsToolWindow", "bsSizeToolWin"};
-            bool known = false;
-            for (const char* s : kStyles) known = known || style == s;
-            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
-            if (!known) throw UsageError(arg + ": unknown border style \"" + style + "\"");
-            options.BorderStyle = style;
+            const std::string& name = value();
+            const std::optional<TFormBorderStyle> style = BorderStyleFromName(name);
+            // Spelt as a form file spells it.
+            if (!style || BorderStyleName(*style) != name)
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
+                throw UsageError(arg + ": unknown border style \"" + name + "\"");
+            options.BorderStyle = *style;
+            styleGiven = true;
         } else if (arg == "--caption-height") {
             options.CaptionHeight = ParseInt(value(), arg);
         } else if (arg == "--small-caption-height") {
@@ -198,7 +201,15 @@ PreviewOptions ParsePreviewOptions(const std::vector<std::string>& args) {
         throw UsageError("--window: sizes from 1 to 32767");
     if (int64_t{std::max(options.WindowWidth, options.WindowHeight)} * options.Scale > 16384)
         throw UsageError("--scale: the picture would be more than 16384 pixels a side");
-    if (!clientGiven) {
+    if (!clientGiven && styleGiven) {
+        const RECT client = FrameClientRect(
+            BorderStyleFrame(options.BorderStyle, options.CaptionHeight, options.SmallCaptionHeight),
+            options.WindowWidth, options.WindowHeight);
+        options.ClientLeft = client.left;
+        options.ClientTop = client.top;
+        options.ClientWidth = client.right - client.left;
+        options.ClientHeight = client.bottom - client.top;
+    } else if (!clientGiven) {
         options.ClientWidth = options.WindowWidth - 2;
         options.ClientHeight = options.WindowHeight - 2;
     }

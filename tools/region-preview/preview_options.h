@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vcl/border_style.h"
+
 // A command line that cannot be followed; main prints it with the usage text.
 class UsageError : public std::runtime_error {
 public:
@@ -21,9 +23,10 @@ struct PreviewExternal {
 struct PreviewOptions {
     int32_t WindowWidth = 360;
     int32_t WindowHeight = 119;
-    // Client area in window coordinates; defaults to a one-pixel border.
+    // Client area in window coordinates: as given, else the one the border style leaves
+    // when a border style is given, else inside a one-pixel border.
     int32_t ClientLeft = 1, ClientTop = 1, ClientWidth = 358, ClientHeight = 117;
-    std::string BorderStyle = "bsSingle";
+    TFormBorderStyle BorderStyle = bsSingle;
     int32_t CaptionHeight = 0; // filled from the system metrics unless given
     int32_t SmallCaptionHeight = 0;
     std::vector<PreviewExternal> Externals; // in command-line order

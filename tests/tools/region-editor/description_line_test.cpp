@@ -160,7 +160,7 @@ TEST_F(DescriptionLineTest, FieldValuesComeFromTheLanguageForTheWindow) {
     EXPECT_EQ(line.fieldValues(Window), expected);
 
     SimulatedWindow tool = Window;
-    tool.borderStyle = WindowBorderStyle::ToolWindow; // small caption: C = 3 + 15
+    tool.borderStyle = bsToolWindow; // small caption: C = 3 + 15
     EXPECT_EQ(DescriptionLine("R0,0,C,Y").fieldValues(tool),
               (std::vector<std::optional<int32_t>>{0, 0, 18, 3}));
     // Values the language rejects have none; any other value is read whole.

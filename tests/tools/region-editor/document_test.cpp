@@ -1,6 +1,10 @@
 #include "document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <iterator>
@@ -183,6 +187,83 @@ TEST_F(DocumentTest, FilesThatCannotBeReadOrWrittenRaise) {
     EXPECT_THROW(Document::fromDescription("R0,0,W,H").save(blocked), EInOutError);
     EXPECT_EQ(ReadBytes(blocked / "inside"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
+}
+
+// As a careful editor saves: the file keeps its mode and, where this process may give it,
+// its owner; a link stays a link to the file it names; nothing is left beside them.
+TEST_F(DocumentTest, SavingKeepsTheFilesModeOwnerAndLink) {
+    const std::filesystem::path real = Folder() / "real.rgn", link = Folder() / "link.rgn";
+    WriteBytes(real, "R0,0,1,1\r\n");
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::create_symlink("real.rgn", link);
+
+    Document::fromDescription("E0,0,5,5").save(link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), "E0,0,5,5\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (privileged) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2);
+}
+
+TEST_F(DocumentTest, AReadOnlyFileIsNotReplaced) {
+    const std::filesystem::path file = Folder() / "locked.rgn";
+    WriteBytes(file, "R0,0,1,1\r\n");
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    try {
+        Document::fromDescription("E0,0,5,5").save(file);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, EACCES);
+        EXPECT_EQ(e.Message(), "I/O error 13: Cannot write " + file.string() + " (the file is read-only)");
+    }
+    EXPECT_EQ(ReadBytes(file), "R0,0,1,1\r\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0444));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
+}
+
+// The description and its names file are saved together: when the second cannot be
+// written, the first keeps what it held too.
+TEST_F(DocumentTest, AFailureOnTheNamesFileLeavesBothFilesAsTheyWere) {
+    const std::filesystem::path file = Folder() / "pair.rgn", names = namedRegionsPath(file);
+    WriteBytes(file, "R0,0,1,1\r\n");
+    Document document = Document::fromDescription("TLT0,0,Logo");
+    document.namedRegions().items.push_back(
+        NamedRegion{"Logo", NamedRegion::Source::Description, "R0,0,4,4", "", -1, -1});
+
+    // A folder in the names file's place fails when the files are put in place.
+    std::filesystem::create_directory(names);
+    EXPECT_THROW(document.save(file), EInOutError);
+    EXPECT_EQ(ReadBytes(file), "R0,0,1,1\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(names));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2);
+
+    // A read-only names file stops the save before anything is put in place.
+    std::filesystem::remove(names);
+    WriteBytes(names, "old names");
+    std::filesystem::permissions(names, std::filesystem::perms(0444));
+    EXPECT_THROW(document.save(file), EInOutError);
+    EXPECT_EQ(ReadBytes(file), "R0,0,1,1\r\n");
+    EXPECT_EQ(ReadBytes(names), "old names");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2);
+}
+
+TEST_F(DocumentTest, ErrorTextsSayWhyInWords) {
+    const std::filesystem::path file = Folder() / "no-such-folder" / "x.rgn";
+    try {
+        Document().save(file);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "I/O error 2: Cannot write " + file.string() + " (No such file or directory)");
+    }
 }
 
 TEST_F(DocumentTest, BlockDepthsIndentBlockContents) {

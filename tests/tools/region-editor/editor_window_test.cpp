@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QImage>
@@ -34,6 +35,8 @@
 #include "region_canvas.h"
 #include "try_it_form.h"
 #include "user/window.h"
+#include "vcl/application.h"
+#include "vcl/exception.h"
 #include "window_panel.h"
 
 namespace {
@@ -278,6 +281,55 @@ TEST_F(EditorWindowTest, SaveWritesCrLfAndOpenReadsItBack) {
     window.saveFile(dir.filePath(QStringLiteral("other.rgn")));
     ASSERT_TRUE(window.openFile(path));
     EXPECT_EQ(window.editor()->lines(), QStringList({"U0,0,W,H,5,5", "X", "E1,1,9,9"}));
+}
+
+// The text pane shows bytes that are not UTF-8 as U+FFFD; an edit elsewhere must still
+// save them as they were.
+TEST_F(EditorWindowTest, AnEditKeepsTheBytesOfLinesTheUserDidNotTouch) {
+    const QString path = dir.filePath(QStringLiteral("latin1.rgn"));
+    const QByteArray before("R0,0,10,1\r\nX\r\nD\r\nE0,0,5,5 caf\xE9\r\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    ASSERT_TRUE(window.openFile(path));
+    window.editor()->moveCursor(QTextCursor::Start);
+    type(window.editor(), QStringLiteral("0"));
+    ASSERT_TRUE(window.saveFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("R0,0,10,10\r\nX\r\nD\r\nE0,0,5,5 caf\xE9\r\n"));
+}
+
+// A read-only file is not replaced unless the user says so: here the user declines
+// to choose another name, and the file stays as it was.
+TEST_F(EditorWindowTest, AReadOnlyFileIsNotReplacedWithoutTheUsersSay) {
+    const QString path = dir.filePath(QStringLiteral("locked.rgn"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("R0,0,1,1\r\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    ASSERT_TRUE(window.openFile(path));
+    type(window.editor(), QStringLiteral("0"));
+    QString asked;
+    whenMessageBoxOpens(QMessageBox::No, &asked);
+    EXPECT_FALSE(window.saveFile(path));
+    EXPECT_TRUE(asked.contains(QStringLiteral("read-only"))) << asked.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("R0,0,1,1\r\n"));
+    EXPECT_EQ(file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
+}
+
+// The window shows an exception's whole message, past a NUL it may hold.
+TEST_F(EditorWindowTest, AMessageHoldingANulIsShownWhole) {
+    const std::string message("Region\0 lost", 12);
+    Application().OnException(nullptr, Exception(message));
+    EXPECT_EQ(window.statusText(), QStringLiteral("Try it: ") + QString::fromStdString(message));
 }
 
 // The canvas draws the window and the region in fixed colours, so a dark theme changes

@@ -19,7 +19,7 @@ protected:
     EvaluationTest() {
         Window.width = 40;
         Window.height = 30;
-        Window.borderStyle = WindowBorderStyle::None;
+        Window.borderStyle = bsNone;
     }
     // The evaluation's regions go before the leak check.
     void TearDown() override {
@@ -72,7 +72,7 @@ TEST_F(EvaluationTest, NamesTheLineOfAnErrorRaisedWithoutOne) {
 TEST_F(EvaluationTest, VariablesReadTheSimulatedWindow) {
     Window.width = 100;
     Window.height = 80;
-    Window.borderStyle = WindowBorderStyle::Sizeable; // frame 4, caption 19: client (4, 23)-(96, 76)
+    Window.borderStyle = bsSizeable; // frame 4, caption 19: client (4, 23)-(96, 76)
     EXPECT_EQ(Evaluate("RX,C,R,B"), (std::vector<RECT>{{4, 23, 96, 76}}));
     EXPECT_EQ(Evaluate("R0,Y,W,C"), (std::vector<RECT>{{0, 4, 100, 23}}));
     Window.captionHeight = 30; // the user's caption height moves the client area and Y alike

@@ -27,34 +27,19 @@ protected:
     }
 };
 
-constexpr WindowBorderStyle kStyles[] = {WindowBorderStyle::None,       WindowBorderStyle::Single,
-                                         WindowBorderStyle::Sizeable,   WindowBorderStyle::Dialog,
-                                         WindowBorderStyle::ToolWindow, WindowBorderStyle::SizeToolWin};
-
-TEST_F(FormAgreementTest, BorderStylesHaveTheFormsNames) {
-    for (WindowBorderStyle style : kStyles) {
-        const std::string_view name = borderStyleName(style);
-        EXPECT_EQ(borderStyleFromName(name), style) << name;
-    }
-    EXPECT_EQ(borderStyleName(WindowBorderStyle::SizeToolWin), "bsSizeToolWin");
-    EXPECT_EQ(borderStyleFromName("BSDIALOG"), WindowBorderStyle::Dialog);
-    EXPECT_EQ(borderStyleFromName("bsThin"), std::nullopt);
-    EXPECT_EQ(static_cast<int>(WindowBorderStyle::SizeToolWin), static_cast<int>(bsSizeToolWin));
-}
-
 TEST_F(FormAgreementTest, EveryBorderStyleGivesTheRegionAFormGets) {
     // Every variable of the language, each in a shape of its own.
     const Document document = Document::fromDescription(
         Lines({"RX,C,X+3,C+3", "RR-3,B-3,R,B", "E0,Y,W/2,C", "L0,H,W,H-4,W/3,H/2", "U2,2,W-2,H-2,7,5", "X"}));
-    for (WindowBorderStyle style : kStyles) {
-        SCOPED_TRACE(std::string(borderStyleName(style)));
+    for (TFormBorderStyle style : kBorderStyles) {
+        SCOPED_TRACE(std::string(BorderStyleName(style)));
         SimulatedWindow window;
         window.width = 173;
         window.height = 91;
         window.borderStyle = style;
 
         ComponentPtr<TForm> form(Create<TForm>(nullptr));
-        form->SetBorderStyle(static_cast<TFormBorderStyle>(style));
+        form->SetBorderStyle(style);
         form->SetBounds(30, 20, window.width, window.height);
         form->HandleNeeded();
         TFormRegion* region = Create<TFormRegion>(form.get());

@@ -2,6 +2,8 @@
 // must evaluate to what the mouse asked for, whatever the window and the anchors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,9 +18,16 @@ namespace {
 
 using RewriteOracleTest = ModelTest;
 
+// A new seed each run; set VEXTAL_REWRITE_SEED to rerun one. The seed is printed first, so
+// that even a run that crashes can be replayed.
 TEST_F(RewriteOracleTest, RewrittenFieldsEvaluateToTheValuesAskedFor) {
-    const unsigned seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const char* fixed = std::getenv("VEXTAL_REWRITE_SEED");
+    const unsigned seed =
+        fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device()();
+    std::printf("seed %u (rerun with VEXTAL_REWRITE_SEED=%u)\n", seed, seed);
+    std::fflush(stdout);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with VEXTAL_REWRITE_SEED=" + std::to_string(seed) +
+                 ")");
     std::mt19937 random(seed);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const std::vector<LineCommand> commands = {LineCommand::Rectangle, LineCommand::Ellipse,
@@ -28,7 +37,7 @@ TEST_F(RewriteOracleTest, RewrittenFieldsEvaluateToTheValuesAskedFor) {
         SimulatedWindow window;
         window.width = between(1, 2000);
         window.height = between(1, 2000);
-        window.borderStyle = static_cast<WindowBorderStyle>(between(0, 5));
+        window.borderStyle = static_cast<TFormBorderStyle>(between(0, 5));
         const LineCommand command = commands[static_cast<size_t>(between(0, 4))];
         const size_t count = command == LineCommand::RoundRect ? 6
                              : command == LineCommand::Polygon || command == LineCommand::WindingPolygon

@@ -7,8 +7,7 @@ add_executable(region_editor_ui_tests
 )
 target_link_libraries(region_editor_ui_tests PRIVATE region_editor_ui vextal_test_support vextal_ui_test_environment
   GTest::gtest_main)
-gtest_discover_tests(region_editor_ui_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+vextal_discover_tests(region_editor_ui_tests)
 
 # The install rules: executable, .desktop entry, icon.
 add_test(NAME region_editor.install

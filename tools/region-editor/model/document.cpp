@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "file_transaction.h"
 #include "named_regions_file.h"
 #include "vcl/exception.h"
 #include "vcl/form_file.h"
@@ -25,31 +26,8 @@ std::string readWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + file.string() + "\". " + std::strerror(errno));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EFOpenError("Cannot read file \"" + file.string() + "\"");
+    if (in.bad()) throw EFOpenError("Cannot read file \"" + file.string() + "\". " + std::strerror(errno));
     return text;
-}
-
-// Written beside the file first and then renamed over it, so that a failed save (a full
-// disk) leaves the previous file as it was.
-void writeWholeFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path temporary = file;
-    temporary += ".saving";
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.close();
-    std::error_code error;
-    if (!out) {
-        const int code = errno ? errno : EIO;
-        std::filesystem::remove(temporary, error);
-        throw MakeInOutError(code, "Cannot write " + file.string());
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw MakeInOutError(error.value(), "Cannot write " + file.string());
-    }
 }
 
 } // namespace
@@ -155,15 +133,15 @@ Document Document::load(const std::filesystem::path& file) {
 void Document::save(const std::filesystem::path& file) const {
     // Named regions the sibling file cannot hold stop the save before anything is written.
     const std::string namesText = named_.items.empty() ? std::string() : writeNamedRegions(named_);
-    writeWholeFile(file, fileText());
+    // Both files or neither: a failure on the second leaves the first as it was too.
+    FileTransaction save;
+    save.write(file, fileText());
     const std::filesystem::path names = namedRegionsPath(file);
-    if (!named_.items.empty()) {
-        writeWholeFile(names, namesText);
-        return;
-    }
-    std::error_code error;
-    if (std::filesystem::remove(names, error); error)
-        throw MakeInOutError(error.value(), "Cannot remove " + names.string());
+    if (named_.items.empty())
+        save.remove(names);
+    else
+        save.write(names, namesText);
+    save.commit();
 }
 
 std::string Document::copyAsFormObject(const std::string& componentName) const {

@@ -56,9 +56,10 @@ public:
     // named-regions file.
     static Document load(const std::filesystem::path& file);
     // Writes the description file and the sibling named-regions file (removing a sibling
-    // left from earlier when there are no named regions). Each file is written beside its
-    // place and renamed over it, so a failed save leaves the previous file whole. Throws
-    // EInOutError (with the system's error number) when a file cannot be written, and
+    // left from earlier when there are no named regions), both or neither, as a
+    // FileTransaction: a failed save leaves both files as they were, a file keeps its mode
+    // and a link stays a link. Throws EInOutError (with the system's error number and its
+    // text) when a file cannot be written or is read-only (isReadOnlyFile), and
     // ENamedRegionError, before writing anything, for names the sibling file cannot hold.
     void save(const std::filesystem::path& file) const;
     // The description file's contents as save writes them.

@@ -6,8 +6,9 @@
 
 EditorContext::EditorContext(const SimulatedWindow& window, const NamedRegions& named,
                              std::filesystem::path baseFolder, size_t visibleNamed)
-    : window_(window), named_(named), baseFolder_(std::move(baseFolder)),
-      visible_(std::min(visibleNamed, named.items.size())), kept_(visible_) {}
+    : FixedWindowContext(window.geometry(), window.captionHeight, window.smallCaptionHeight), window_(window),
+      named_(named), baseFolder_(std::move(baseFolder)), visible_(std::min(visibleNamed, named.items.size())),
+      kept_(visible_) {}
 
 bool EditorContext::FindExternalRegion(const std::string& upperName, HRGN& region, int32_t& width,
                                        int32_t& height) {

@@ -1,7 +1,7 @@
 #pragma once
 // EditorContext: what the description language reads while the editor evaluates a
-// description — the simulated window's geometry and caption heights (no design offsets:
-// the editor shows the run-time window) and the document's named regions. A missing
+// description — the simulated window as it is when the context is made (no design
+// offsets: the editor shows the run-time window) and the document's named regions. A missing
 // named region is not a modal box here: its message is collected, and evaluation goes
 // on as the language prescribes. A named region's own description is evaluated with a
 // context that sees only the named regions before it, so no chain of names can loop.
@@ -12,24 +12,17 @@
 
 #include <optional>
 
+#include "fixed_window_context.h"
 #include "gdi/owned_region.h"
 #include "named_regions.h"
-#include "region_language_context.h"
 #include "simulated_window.h"
 
-class EditorContext : public RegionLanguageContext {
+class EditorContext : public FixedWindowContext {
 public:
     // Sees named.items[0, visibleNamed); the objects must outlive the context.
     EditorContext(const SimulatedWindow& window, const NamedRegions& named, std::filesystem::path baseFolder,
                   size_t visibleNamed);
 
-    RegionGeometry Geometry() const override { return window_.geometry(); }
-    int32_t DesignOffsetX() const override { return 0; }
-    int32_t DesignOffsetY() const override { return 0; }
-    int32_t DesignExtraWidth() const override { return 0; }
-    int32_t DesignExtraHeight() const override { return 0; }
-    int32_t CaptionHeight() const override { return window_.captionHeight; }
-    int32_t SmallCaptionHeight() const override { return window_.smallCaptionHeight; }
     bool FindExternalRegion(const std::string& upperName, HRGN& region, int32_t& width,
                             int32_t& height) override;
     // Collects text ("External region NAME not found").

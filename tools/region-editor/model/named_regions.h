@@ -25,16 +25,17 @@ public:
 struct NamedRegion {
     enum class Source { Description, Picture };
 
-    std::string name; // as the user wrote it; found ignoring ASCII case
+    // Every member has its default, so that a brace list may end early.
+    std::string name{}; // as the user wrote it; found ignoring ASCII case
     Source source = Source::Description;
     // Source::Description: lines joined by CR LF, evaluated for the same window, seeing
     // only the named regions listed before this one (so that no chain of names loops).
-    std::string description;
+    std::string description{};
     // Source::Picture: a PNG (or any image Qt reads). With an alpha channel the pixels
     // at least half opaque (alpha >= 128) are the region; without one the dark pixels
     // (grey level < 128: the black of a black-and-white mask). Relative paths are taken
     // from the folder of the document's file.
-    std::string picturePath;
+    std::string picturePath{};
     // The extent that alignment assumes; -1: not given, the bounding box is used.
     int32_t width = -1;
     int32_t height = -1;

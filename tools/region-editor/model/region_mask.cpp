@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <QSaveFile>
 #include <QString>
 
 #include "vcl/exception.h"
@@ -22,7 +23,12 @@ QImage regionMask(HRGN region, int32_t width, int32_t height) {
 
 void exportRegionMask(HRGN region, int32_t width, int32_t height, const std::filesystem::path& file) {
     const QImage image = regionMask(region, width, height);
+    // Through a QSaveFile: a picture that cannot be written whole leaves the old one.
+    QSaveFile out(QString::fromStdString(file.string()));
     errno = 0;
-    if (image.isNull() || !image.save(QString::fromStdString(file.string()), "PNG"))
-        throw MakeInOutError(errno ? errno : EIO, "Cannot write " + file.string());
+    if (image.isNull() || !out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
+        const int code = errno ? errno : EIO;
+        throw MakeInOutError(code,
+                             "Cannot write " + file.string() + " (" + out.errorString().toStdString() + ")");
+    }
 }
