@@ -11,6 +11,9 @@ work=""
 e2e_cleanup() {
   local pid
   for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A program may still write into the work folder as it ends (vextal saves its window's
+  # position when asked to close by a signal): each has ended before the folder goes.
+  for pid in "${e2e_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "$work" ] && rm -rf "$work"
 }
 
