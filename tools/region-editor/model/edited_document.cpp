@@ -15,8 +15,8 @@ public:
     // QUndoStack merges commands of equal id() other than -1.
     int id() const override { return command_.mergeId() == 0 ? -1 : command_.mergeId(); }
     bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const DocumentCommand*>(other); // the stack holds no other kind
-        return next->step_ == step_ && command_.mergeWith(next->command_);
+        const auto* next = dynamic_cast<const DocumentCommand*>(other);
+        return next && next->step_ == step_ && command_.mergeWith(next->command_);
     }
 
 private:
