@@ -119,6 +119,15 @@ TEST(RegionPreview, TheClientAreaFollowsTheBorderStyle) {
     ExpectOutcomes(cases);
 }
 
+TEST(RegionPreview, APictureThatCannotBeWrittenSaysWhy) {
+    ExpectOutcomes(
+        {{"no such folder",
+          {"--png", "/nonexistent/region.png", "R0,0,5,5"},
+          1,
+          "",
+          "EInOutError: I/O error 2: Cannot write /nonexistent/region.png (No such file or directory)\n"}});
+}
+
 TEST(RegionPreview, UsageErrorsExitWithTwo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                  {"--window", "10"},

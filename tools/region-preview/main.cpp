@@ -47,10 +47,7 @@ int Preview(const PreviewOptions& options) {
         for (const RECT& r : GetRegionRects(region.Get()))
             std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
     }
-    if (!options.PngFile.empty() && !SaveRegionImage(region.Get(), ImageLayout(options), options.PngFile)) {
-        std::cerr << "region-preview: cannot write " << options.PngFile << "\n";
-        return 1;
-    }
+    if (!options.PngFile.empty()) SaveRegionImage(region.Get(), ImageLayout(options), options.PngFile);
     return 0;
 }
 

@@ -1,9 +1,14 @@
 #include "region_image.h"
 
 #include <QImage>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "vcl/exception.h"
 
 namespace {
 constexpr QRgb kButtonFace = 0xFFC0C0C0;
@@ -38,11 +43,12 @@ void DrawGuide(QImage& image, const RegionImageGuide& guide, int scale) {
 
 } // namespace
 
-bool SaveRegionImage(HRGN region, const RegionImageLayout& layout, const std::string& path) {
+void SaveRegionImage(HRGN region, const RegionImageLayout& layout, const std::string& path) {
     const int scale = layout.Scale;
     const int width = layout.Width * scale, height = layout.Height * scale;
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return false;
+    if (image.isNull())
+        throw MakeInOutError(ENOMEM, "Cannot draw " + path + " (" + std::strerror(ENOMEM) + ")");
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
@@ -58,5 +64,11 @@ bool SaveRegionImage(HRGN region, const RegionImageLayout& layout, const std::st
             FillRow(image, y, left * scale, right * scale, kButtonFace);
     }
     for (const RegionImageGuide& guide : layout.Guides) DrawGuide(image, guide, scale);
-    return image.save(QString::fromStdString(path), "PNG");
+    // Through a QSaveFile: a picture that cannot be written whole leaves the old one.
+    QSaveFile out(QString::fromStdString(path));
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
+        const int code = errno ? errno : EIO;
+        throw MakeInOutError(code, "Cannot write " + path + " (" + out.errorString().toStdString() + ")");
+    }
 }

@@ -23,5 +23,6 @@ struct RegionImageLayout {
     std::vector<RegionImageGuide> Guides;
 };
 
-// region may be 0 (nothing grey). Returns false when the image cannot be made or saved.
-bool SaveRegionImage(HRGN region, const RegionImageLayout& layout, const std::string& path);
+// region may be 0 (nothing grey). Throws EInOutError, saying why, when the picture cannot
+// be made or written; a file in its place is then left as it was.
+void SaveRegionImage(HRGN region, const RegionImageLayout& layout, const std::string& path);
