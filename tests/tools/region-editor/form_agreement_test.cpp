@@ -1,6 +1,8 @@
 // The editor's model against the real thing: a form of the same size and border style
 // with a TFormRegion gets the region the editor shows, and a copied form property reads
 // back, through the form reader, as the description.
+#include <QProcess>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +63,46 @@ TEST_F(FormAgreementTest, EveryBorderStyleGivesTheRegionAFormGets) {
         evaluation.evaluate(document, window);
         ASSERT_FALSE(evaluation.error());
         EXPECT_EQ(evaluation.boxes(), GetRegionRects(region->Rgn()));
+    }
+}
+
+// region-preview, told only the window's size and border style, reads the description as
+// the editor does (and so as the form does, above).
+TEST_F(FormAgreementTest, RegionPreviewGivesTheRegionTheEditorShowsForEveryBorderStyle) {
+    const std::vector<std::string> lines = {"RX,C,X+3,C+3",       "RR-3,B-3,R,B",     "E0,Y,W/2,C",
+                                            "L0,H,W,H-4,W/3,H/2", "U2,2,W-2,H-2,7,5", "X"};
+    Document document;
+    document.setLines(lines);
+    // Its lines separated by a literal \n, as region-preview reads an argument.
+    QStringList argumentLines;
+    for (const std::string& line : lines) argumentLines << QString::fromStdString(line);
+    const QString argument = argumentLines.join(QStringLiteral("\\n"));
+    for (TFormBorderStyle style : kBorderStyles) {
+        SCOPED_TRACE(std::string(BorderStyleName(style)));
+        SimulatedWindow window;
+        window.width = 173;
+        window.height = 91;
+        window.borderStyle = style;
+        Evaluation evaluation;
+        evaluation.evaluate(document, window);
+        ASSERT_FALSE(evaluation.error());
+
+        QProcess preview;
+        preview.start(
+            QStringLiteral(REGION_PREVIEW),
+            {QStringLiteral("--window"), QStringLiteral("173,91"), QStringLiteral("--border-style"),
+             QString::fromLatin1(BorderStyleName(style).data(), qsizetype(BorderStyleName(style).size())),
+             argument});
+        ASSERT_TRUE(preview.waitForFinished(30000));
+        ASSERT_EQ(preview.exitCode(), 0) << preview.readAllStandardError().toStdString();
+        std::vector<RECT> printed;
+        for (const QByteArray& row : preview.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> values = row.split(' ');
+            if (values.size() == 4)
+                printed.push_back(
+                    RECT{values[0].toInt(), values[1].toInt(), values[2].toInt(), values[3].toInt()});
+        }
+        EXPECT_EQ(printed, evaluation.boxes());
     }
 }
 
