@@ -246,6 +246,7 @@ void TForm1::ShowRunning(bool running) {
 void TForm1::ShowProgress() {
     if (!FRun) return;
     if (FRun->Cancelled()) FRun->Cancel(); // again: the request may have started after the last one
+    if (FRun->Files().empty()) return;     // nothing to run: the run ends at once
     const int current = std::max(FRun->Current(), 0);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - FRunStarted);

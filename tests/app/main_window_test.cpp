@@ -47,8 +47,8 @@ TEST_F(MainWindow, StoredLayoutMakesEveryComponentInOrder) {
     std::vector<std::string> names;
     for (int i = 0; i < Form->ComponentCount(); ++i) names.push_back(Form->Components(i)->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Label1", "Label2", "Image1", "Edit1", "StartBtn", "CloseBtn",
-                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "BDEItems",
-                                               "OpenDialog1", "FormPlacement1", "FormRegion1"}));
+                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "ProgressLabel",
+                                               "BDEItems", "OpenDialog1", "FormPlacement1", "FormRegion1"}));
 
     for (const StoredControl& expected : kControls) {
         SCOPED_TRACE(expected.Name);

@@ -85,8 +85,15 @@ TEST(StoredLayout, ReadsIntoTheMainWindow) {
     std::vector<std::string> order;
     for (int i = 0; i < form->ComponentCount(); ++i) order.push_back(form->Components(i)->Name());
     EXPECT_EQ(order, (std::vector<std::string>{"Label1", "Label2", "Image1", "Edit1", "StartBtn", "CloseBtn",
-                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "BDEItems",
-                                               "OpenDialog1", "FormPlacement1", "FormRegion1"}));
+                                               "DatabaseCombo", "SpeedBtn1", "SpeedBtn2", "ProgressLabel",
+                                               "BDEItems", "OpenDialog1", "FormPlacement1", "FormRegion1"}));
+    // The run's progress line: left of the buttons, two lines high, hidden while idle.
+    auto* progress = dynamic_cast<TLabel*>(form->FindComponent("ProgressLabel"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->Visible());
+    EXPECT_FALSE(progress->AutoSize());
+    EXPECT_EQ((RECT{progress->Left(), progress->Top(), progress->Width(), progress->Height()}),
+              (RECT{8, 88, 186, 26}));
     EXPECT_EQ(form->Image1->Picture().Width(), 361);
     EXPECT_EQ(form->Image1->Picture().Height(), 25);
     EXPECT_TRUE(form->Edit1->ReadOnly());
