@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "user/destroyed_window_watch.h"
 #include "user/display_platform.h"
 #include "user/message_queue.h"
 #include "user/messages.h"
@@ -61,6 +62,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     if (!display.Platform.empty()) qputenv("QT_QPA_PLATFORM", display.Platform.c_str());
     if (!display.Warning.empty()) std::fprintf(stderr, "%s\n", display.Warning.c_str());
     FQt->App = std::make_unique<QApplication>(argc, argv);
+    WatchForDestroyedWindows();
 }
 
 void TApplication::Initialize() { Initialize(FQt->DefaultArgc, FQt->DefaultArgv); }

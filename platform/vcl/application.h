@@ -23,7 +23,8 @@ public:
     // Makes the Qt application if there is none yet (argc/argv are kept by reference as
     // Qt requires), on the display platform ChooseDisplayPlatform picks (xcb whenever an
     // X display is there and the user forced nothing; its warning goes to stderr), and
-    // installs the window layer's exception handler. Idempotent.
+    // installs the window layer's exception handler and its watch for windows destroyed
+    // by another client (they close as the user's close does). Idempotent.
     void Initialize(int& argc, char** argv);
     void Initialize();
     // Frees the forms and ends the Qt application that Initialize made. Call it before
