@@ -27,15 +27,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "bench_scripts.h"
 #include "child_process.h"
 #include "file_dialog_driver.h"
 #include "main_form.h"
+#include "private_config.h"
 #include "vcl/application.h"
 #include "vcl/bit_btn.h"
 #include "vcl/combo_box.h"
@@ -59,27 +58,6 @@ void ChooseFiles(TForm1& form, const std::vector<std::string>& names) {
     WhenFileDialogOpens([names](QFileDialog& dialog) { AcceptTypedNames(dialog, names); });
     form.SpeedBtn1->Click();
 }
-
-// A configuration folder of the run's own (XDG_CONFIG_HOME), removed at the end: the file
-// dialog's history and the form's placement must not land in the user's.
-class PrivateConfig {
-public:
-    PrivateConfig() {
-        char pattern[] = "/tmp/vextal-bench-config-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("Cannot create a configuration folder in /tmp");
-        FPath = pattern;
-        setenv("XDG_CONFIG_HOME", FPath.c_str(), 1);
-    }
-    ~PrivateConfig() {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
-    }
-    PrivateConfig(const PrivateConfig&) = delete;
-    PrivateConfig& operator=(const PrivateConfig&) = delete;
-
-private:
-    fs::path FPath;
-};
 
 // The Vextal side: a first, untimed run applies the durability setting and opens the
 // connection the session then keeps (as the plain loop opens its own before timing).
