@@ -40,11 +40,15 @@ bool IsMariaDbDriver(const std::string& library) {
     return name.rfind("libmaodbc", 0) == 0 || name.rfind("libmyodbc", 0) == 0;
 }
 
-// True when the server refused the login itself (SQLSTATE class 28, invalid
-// authorization), as opposed to not being reachable.
+// True when the server refused the login itself, as opposed to not being reachable:
+// SQLSTATE class 28 (invalid authorization, MariaDB's 1045), or PostgreSQL's "...
+// authentication failed ...", which its driver reports as a connection failure (08001).
 bool RefusesLogin(const EDBEngineError& error) {
-    for (int i = 0; i < error.ErrorCount(); ++i)
-        if (error.Errors(i).ErrorCode / 1000 == 28) return true;
+    for (int i = 0; i < error.ErrorCount(); ++i) {
+        const TDBError& entry = error.Errors(i);
+        if (entry.ErrorCode / 1000 == 28 || entry.Message.find("authentication failed") != std::string::npos)
+            return true;
+    }
     return false;
 }
 

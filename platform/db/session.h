@@ -24,7 +24,8 @@
 // What is kept and wiped: the password from the login presenter is a TSecret. Once it
 // has connected, it is kept with the user name for that database name until the session
 // ends, so that a reconnect (the server restarted, a connection found lost) asks nobody;
-// only when the server refuses the kept login (an authorization error, SQLSTATE class 28)
+// only when the server refuses the kept login (an authorization error: SQLSTATE class 28,
+// or PostgreSQL's "authentication failed")
 // is it wiped and the presenter asked again. A password that failed to connect is wiped
 // at once; every connection string built with one is a TSecret overwritten once connected
 // (or failed). What is not: a connection string typed with its password as the

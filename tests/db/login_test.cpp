@@ -30,12 +30,14 @@ public:
     struct Answer {
         bool ok;
         std::string password;
+        std::string user = {}; // empty: the data source's
     };
     bool Login(const std::string& databaseName, std::string& userName, TSecret& password) override {
         asked.push_back(databaseName + " as " + userName);
         if (answers.empty()) return false;
         Answer answer = answers.front();
         answers.erase(answers.begin());
+        if (!answer.user.empty()) userName = answer.user;
         password = TSecret(answer.password);
         return answer.ok;
     }
@@ -183,6 +185,82 @@ TEST_P(LoginOnServer, WrongPasswordFailsWithTheServersErrorNeverShowsItAndAsksAg
     EXPECT_FALSE(session.IsConnected(Dsn()));
     EXPECT_NO_THROW(query->ExecSQL()); // asked again, right this time
     EXPECT_EQ(recorder.asked, (std::vector<std::string>{Dsn() + " as " + User(), Dsn() + " as " + User()}));
+}
+
+// A login of the test's own on the server, whose password the test changes and whose
+// connections it ends from the server's side; removed with the test.
+class TServerLogin {
+public:
+    TServerLogin(Server server, std::string name, const std::string& password)
+        : FServer(server), FName(std::move(name)) {
+        if (FServer == Server::Postgres)
+            Psql("create role " + FName + " login password '" + password + "'");
+        else
+            MariaSql("create user " + Who() + " identified by '" + password +
+                     "';\ngrant all privileges on *.* to " + Who());
+    }
+    ~TServerLogin() {
+        try {
+            EndConnections();
+            if (FServer == Server::Postgres)
+                Psql("drop role if exists " + FName);
+            else
+                MariaSql("drop user if exists " + Who());
+        } catch (const std::exception&) {
+            // Clean-up only: the server goes with the test run.
+        }
+    }
+    const std::string& Name() const { return FName; }
+    void SetPassword(const std::string& password) const {
+        if (FServer == Server::Postgres)
+            Psql("alter role " + FName + " password '" + password + "'");
+        else
+            MariaSql("alter user " + Who() + " identified by '" + password + "'");
+    }
+    // Ends every connection of the login, as a server restart would.
+    void EndConnections() const {
+        if (FServer == Server::Postgres) {
+            Psql("select count(pg_terminate_backend(pid)) from pg_stat_activity where usename = '" + FName +
+                 "'");
+            return;
+        }
+        const std::string ids = MariaSql(
+            "select group_concat(id) from information_schema.processlist where user = '" + FName + "'");
+        std::stringstream list(ids);
+        for (std::string id; std::getline(list, id, ',');)
+            if (!id.empty() && id != "NULL") MariaSql("kill " + id);
+    }
+
+private:
+    std::string Who() const { return "'" + FName + "'@'127.0.0.1'"; }
+    Server FServer;
+    std::string FName;
+};
+
+// A reconnect (the server ended the connection) asks nobody while the kept password
+// still works, and asks again only once the server refuses it.
+TEST_P(LoginOnServer, AReconnectUsesTheKeptLoginAndAsksOnlyWhenTheServerRefusesIt) {
+    const TServerLogin login(GetParam(), ProcessUniqueName("vx_keep"), "first-Pw1");
+    session.SetTrustedFor(std::chrono::milliseconds(0)); // a kept connection is checked each time
+    recorder.answers = {{true, "first-Pw1", login.Name()}};
+    query->ExecSQL();
+    ASSERT_EQ(recorder.asked.size(), 1u);
+
+    login.EndConnections();
+    EXPECT_NO_THROW(query->ExecSQL());
+    EXPECT_EQ(recorder.asked.size(), 1u) << "asked again although the kept password works";
+    EXPECT_TRUE(session.IsConnected(Dsn()));
+
+    login.SetPassword("second-Pw2");
+    login.EndConnections();
+    recorder.answers = {{true, "second-Pw2", login.Name()}};
+    EXPECT_NO_THROW(query->ExecSQL());
+    EXPECT_EQ(recorder.asked.size(), 2u) << "the refused password was not asked for again";
+
+    // The new one is kept in turn.
+    login.EndConnections();
+    EXPECT_NO_THROW(query->ExecSQL());
+    EXPECT_EQ(recorder.asked.size(), 2u);
 }
 
 // The driver is registered with CommLog=1 (as Debian registers it) and the data source
