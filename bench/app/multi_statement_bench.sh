@@ -79,9 +79,14 @@ client() {
 
 # vextal <engine> <target> <file>: the timed part of the run through the main window.
 vextal() {
-  local out status=0
+  local out status=0 before
+  before=$(ls -d /tmp/vextal-bench-config-* 2>/dev/null || true)
   out=$(timeout "$limit" "$bench" vextal big "$1" "$2" "$3") || status=$?
-  [ "$status" = 124 ] && { echo timeout; return; }
+  if [ "$status" = 124 ]; then
+    # Stopped by the signal, the side leaves its private configuration folder behind.
+    comm -13 <(echo "$before") <(ls -d /tmp/vextal-bench-config-* 2>/dev/null || true) | xargs -r rm -rf
+    echo timeout; return
+  fi
   [ "$status" = 0 ] || { echo "the Vextal side failed on $3 ($1)" >&2; exit 1; }
   if [ -s "$(dirname "$3")/vextalerrors.log" ]; then
     echo "the script failed through Vextal ($1):" >&2; cat "$(dirname "$3")/vextalerrors.log" >&2; exit 1
