@@ -54,7 +54,8 @@ HRGN RegionLanguage::Translate(const std::string& description) {
 
 void RegionLanguage::ExecuteLine(std::string_view line) {
     FSlots.Put(FLevel, nullptr);
-    const RegionLineScan scan = ScanRegionLine(line);
+    ScanRegionLine(line, FScan);
+    const RegionLineScan& scan = FScan;
     switch (scan.Command) {
     case RegionCommand::rcRectangle: Rectangle(line, scan); break;
     case RegionCommand::rcEllipse: Ellipse(line, scan); break;

@@ -58,4 +58,6 @@ private:
     std::array<int, kMaxLevel + 1> FOperation{};
     std::array<bool, kMaxLevel + 1> FFirstRegion{};
     int FLineNumber = 1;
+    // The line being executed; one for all lines, so that its pieces are allocated once.
+    RegionLineScan FScan;
 };

@@ -25,12 +25,19 @@ constexpr std::array<std::pair<char, RegionCommand>, 12> kCommands{{
 
 constexpr std::string_view kInvalidCount = "Invalid number of parameters";
 
-RegionCommand CommandOf(char c) {
-    const char upper = UpperCaseAscii(c);
-    for (const auto& [letter, command] : kCommands)
-        if (letter == upper) return command;
-    return RegionCommand::rcUnknown;
-}
+// The command of every first character, in either case: one look-up a line.
+constexpr std::array<RegionCommand, 256> kCommandOfChar = [] {
+    std::array<RegionCommand, 256> commands{};
+    commands.fill(RegionCommand::rcUnknown);
+    for (const auto& [letter, command] : kCommands) {
+        commands[static_cast<unsigned char>(letter)] = command;
+        if (letter >= 'A' && letter <= 'Z')
+            commands[static_cast<unsigned char>(letter - 'A' + 'a')] = command;
+    }
+    return commands;
+}();
+
+RegionCommand CommandOf(char c) { return kCommandOfChar[static_cast<unsigned char>(c)]; }
 
 // The comma count the command's parameter text must have.
 bool CountFits(RegionCommand command, size_t commas) {
@@ -44,6 +51,8 @@ bool CountFits(RegionCommand command, size_t commas) {
 
 // R, E, U, L, W: every piece between the commas, counted before any is evaluated.
 void ScanPieces(std::string_view line, RegionLineScan& scan) {
+    const auto commas = static_cast<size_t>(std::count(line.begin(), line.end(), ','));
+    scan.Pieces.reserve(commas + 1);
     size_t start = 1;
     for (;;) {
         const size_t comma = line.find(',', start);
@@ -52,7 +61,7 @@ void ScanPieces(std::string_view line, RegionLineScan& scan) {
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    if (!CountFits(scan.Command, scan.Pieces.size() - 1)) scan.Error = kInvalidCount;
+    if (!CountFits(scan.Command, commas)) scan.Error = kInvalidCount;
 }
 
 // T h v x,y,name: the letters sit right after the command, with no separator.
@@ -80,7 +89,17 @@ void ScanExternal(std::string_view line, RegionLineScan& scan) {
 
 RegionLineScan ScanRegionLine(std::string_view line) {
     RegionLineScan scan;
-    if (line.empty()) return scan;
+    ScanRegionLine(line, scan);
+    return scan;
+}
+
+void ScanRegionLine(std::string_view line, RegionLineScan& scan) {
+    scan.Pieces.clear();
+    scan.HorizontalAlignment = scan.VerticalAlignment = 0;
+    scan.Name = {};
+    scan.Error = {};
+    scan.Command = RegionCommand::rcNone;
+    if (line.empty()) return;
     scan.Command = CommandOf(line[0]);
     switch (scan.Command) {
     case RegionCommand::rcRectangle:
@@ -92,7 +111,6 @@ RegionLineScan ScanRegionLine(std::string_view line) {
     case RegionCommand::rcUnknown: scan.Error = "Unknown command"; break;
     default: break; // operations and blocks read nothing more
     }
-    return scan;
 }
 
 char RegionCommandLetter(RegionCommand command) {

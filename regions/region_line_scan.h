@@ -58,9 +58,13 @@ struct RegionLineScan {
     // U, L and W raise it before any piece is evaluated, T after evaluating the pieces
     // it found.
     std::string_view Error;
+    bool operator==(const RegionLineScan&) const = default;
 };
 
 RegionLineScan ScanRegionLine(std::string_view line);
+// The same into scan, reusing the room its pieces already have (a translation scans
+// every line into one).
+void ScanRegionLine(std::string_view line, RegionLineScan& scan);
 
 // The command character of command, upper case (0 for rcNone and rcUnknown).
 char RegionCommandLetter(RegionCommand command);

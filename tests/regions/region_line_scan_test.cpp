@@ -78,9 +78,12 @@ TEST(RegionLineScanTest, ReadsEachLineAsTheTranslationDoes) {
         {"TLT5", rcExternal, {}, kCount, 'L', 'T'},
         {"TLT5,6", rcExternal, {"5"}, kCount, 'L', 'T'}, // x is evaluated before y's comma is missed
     };
+    RegionLineScan reused; // as the translation scans: every line into the same one
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.Line);
         const RegionLineScan scan = ScanRegionLine(c.Line);
+        ScanRegionLine(c.Line, reused);
+        EXPECT_EQ(reused, scan);
         EXPECT_EQ(scan.Command, c.Command);
         EXPECT_EQ(PiecesOf(c.Line, scan), c.Pieces);
         EXPECT_EQ(scan.Error, c.Error);
