@@ -79,19 +79,23 @@ void Document::removeLines(size_t first, size_t count) {
 
 void Document::wrapInBlock(size_t first, size_t last) {
     if (first > last || last >= lines_.size()) throw std::out_of_range("Line range out of range");
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1, "}");
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first), "{");
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                  commandLineText(LineCommand::CloseBlock));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first),
+                  commandLineText(LineCommand::OpenBlock));
 }
 
 std::vector<int> Document::blockDepths() const {
     std::vector<int> depths;
     depths.reserve(lines_.size());
+    const char open = RegionCommandLetter(RegionCommand::rcOpenBlock);
+    const char close = RegionCommandLetter(RegionCommand::rcCloseBlock);
     int depth = 0;
     for (const std::string& line : lines_) {
         const char command = line.empty() ? '\0' : line[0];
-        if (command == '}' && depth > 0) --depth;
+        if (command == close && depth > 0) --depth;
         depths.push_back(depth);
-        if (command == '{') ++depth;
+        if (command == open) ++depth;
     }
     return depths;
 }

@@ -121,9 +121,9 @@ EditCommand wrapInBlock(const Document& document, size_t first, size_t last) {
     std::vector<std::string> lines = linesOf(document, first, last - first + 1);
     std::vector<std::string> wrapped;
     wrapped.reserve(lines.size() + 2);
-    wrapped.emplace_back("{");
+    wrapped.push_back(commandLineText(LineCommand::OpenBlock));
     wrapped.insert(wrapped.end(), lines.begin(), lines.end());
-    wrapped.emplace_back("}");
+    wrapped.push_back(commandLineText(LineCommand::CloseBlock));
     return EditCommand("Wrap in block", first, std::move(lines), std::move(wrapped));
 }
 
@@ -213,6 +213,7 @@ PlacedEdit insertEmptyBlock(const Document& document, size_t line) {
     const bool blank = isBlank(lines.at(line));
     const size_t at = blank ? line : line + 1;
     if (blank) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), {"{", "", "}"});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 {commandLineText(LineCommand::OpenBlock), "", commandLineText(LineCommand::CloseBlock)});
     return {textEdit(document, lines, 0), at + 1};
 }
