@@ -28,6 +28,13 @@
 #include "vcl/open_dialog.h"
 
 std::string StartDir;
+
+namespace {
+
+// How long a cancelled script's server has to stop it before its connection is cut.
+constexpr std::chrono::seconds kCancelGrace{5};
+
+} // namespace
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -171,6 +178,7 @@ void TForm1::RequestCloseAfterRun() {
 
 void TForm1::CancelRun() {
     if (!FRun) return;
+    if (!FRun->Cancelled()) FCancelledAt = std::chrono::steady_clock::now();
     FRun->Cancel();
     ShowProgress();
 }
@@ -245,8 +253,12 @@ void TForm1::ShowRunning(bool running) {
 
 void TForm1::ShowProgress() {
     if (!FRun) return;
-    if (FRun->Cancelled()) FRun->Cancel(); // again: the request may have started after the last one
-    if (FRun->Files().empty()) return;     // nothing to run: the run ends at once
+    if (FRun->Cancelled()) {
+        FRun->Cancel(); // again: the request may have started after the last one
+        // A server that has not stopped the script by now is not going to.
+        if (std::chrono::steady_clock::now() - FCancelledAt >= kCancelGrace) FRun->Abort();
+    }
+    if (FRun->Files().empty()) return; // nothing to run: the run ends at once
     const int current = std::max(FRun->Current(), 0);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - FRunStarted);

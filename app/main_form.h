@@ -105,6 +105,7 @@ private:
     TScriptRun* FRun = nullptr; // the run in progress, owned by StartBtnClick
     std::chrono::steady_clock::time_point FRunStarted;
     bool FCloseAfterRun = false;
+    std::chrono::steady_clock::time_point FCancelledAt; // of the run in progress
 };
 
 // The application's main window (set by start-up).

@@ -6,6 +6,8 @@
 #include "vcl/exception.h"
 
 const char* const kScriptNotRunText = "Not run: the run was cancelled";
+const char* const kScriptAbortedText =
+    "Cancelled: the server did not stop the script when asked, so its connection was dropped";
 
 TScriptRun::TScriptRun(TQuery& query, std::vector<std::string> files, TScriptFailureReport report)
     : FQuery(query), FFiles(std::move(files)), FReport(std::move(report)) {}
@@ -25,7 +27,11 @@ void TScriptRun::Execute() {
             FQuery.ExecSQL();
         } catch (const Exception& e) {
             FFailed = true; // before the report: a report that fails still leaves the run failed
-            FReport(path, e);
+            // The cut connection's own error would read as a lost server: it was the cancel.
+            if (FAborted)
+                FReport(path, Exception(kScriptAbortedText));
+            else
+                FReport(path, e);
         }
     }
 }
@@ -33,6 +39,11 @@ void TScriptRun::Execute() {
 void TScriptRun::Cancel() {
     FCancelled = true;
     FQuery.Session().Cancel();
+}
+
+void TScriptRun::Abort() {
+    FAborted = true;
+    FQuery.Session().Abort();
 }
 
 void TScriptRun::ReportNotRun(size_t from) {

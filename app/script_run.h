@@ -21,6 +21,8 @@ using TScriptFailureReport = std::function<void(const std::string& path, const s
 
 // The message of the report for a script that a cancel kept from starting.
 extern const char* const kScriptNotRunText;
+// The message of the report for a script whose server did not stop it when cancelled.
+extern const char* const kScriptAbortedText;
 
 class TScriptRun {
 public:
@@ -33,6 +35,10 @@ public:
     // request that is running is asked to stop (call it again until Execute returns: a
     // request that was just being sent may miss one).
     void Cancel();
+    // For a cancel the engine has not honoured in time: cuts the running request's
+    // connection (TSession::Abort); the script is reported as kScriptAbortedText. Safe
+    // from any thread.
+    void Abort();
 
     const std::vector<std::string>& Files() const { return FFiles; }
     // The index of the script being run (loaded or executed), -1 before the first.
@@ -50,4 +56,5 @@ private:
     std::atomic<int> FCurrent = -1;
     std::atomic<bool> FCancelled = false;
     std::atomic<bool> FFailed = false;
+    std::atomic<bool> FAborted = false;
 };

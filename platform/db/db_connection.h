@@ -21,6 +21,10 @@ public:
     // was already done. A cancel that finds no request running does nothing (the caller
     // repeats it until its request has returned). Safe against Execute and itself.
     virtual void Cancel() = 0;
+    // Ends, from another thread, a request that ignored Cancel (its server never stopped
+    // it): the connection is cut under the request, which then fails as a lost connection,
+    // and the connection counts as broken. Nothing for an engine whose cancel always works.
+    virtual void Abort() {}
     // True once the engine reported the connection lost; the session then drops it.
     virtual bool IsBroken() const = 0;
     // Asked before a kept connection is used again: false when it is found lost (the

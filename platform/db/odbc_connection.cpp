@@ -40,10 +40,12 @@ TOdbcConnection::TOdbcConnection(const TOdbcApi& api, SQLHANDLE environment,
     if (connectionString.size() > static_cast<size_t>(SHRT_MAX))
         throw EDatabaseError("The connection string is too long");
     SQLCHAR* text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.data()));
+    const std::vector<TConnectionSockets::TSocket> before = TConnectionSockets::Open();
     SQLRETURN rc =
         FApi.DriverConnect(FDbc.Get(), nullptr, text, static_cast<SQLSMALLINT>(connectionString.size()),
                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     FDbc.Check(rc, "SQLDriverConnect");
+    FSockets.TakeNewSince(before);
 }
 
 TOdbcConnection::~TOdbcConnection() {
@@ -121,6 +123,11 @@ void TOdbcConnection::RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& rec
 void TOdbcConnection::Cancel() {
     const std::lock_guard lock(FStatementMutex);
     if (FStatement.Get()) FApi.Cancel(FStatement.Get());
+}
+
+void TOdbcConnection::Abort() {
+    FBroken = true;
+    FSockets.ShutDown();
 }
 
 bool TOdbcConnection::StillAlive(std::chrono::steady_clock::duration trustedFor) {

@@ -2,10 +2,12 @@
 // A connection made through the ODBC driver manager. Execute hands the whole text to the
 // driver as one request (SQLExecDirect) and drains every result set and row count it
 // produces, so an error in a later part of a batch fails the request.
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string_view>
 
+#include "db/connection_sockets.h"
 #include "db/db_connection.h"
 #include "db/odbc_diagnostics.h"
 #include "db/odbc_handle.h"
@@ -32,6 +34,8 @@ public:
     // another thread (PostgreSQL's driver sends the server a cancel request, MariaDB's a
     // KILL QUERY on a connection of its own).
     void Cancel() override;
+    // Shuts the connection's TCP sockets down (TConnectionSockets).
+    void Abort() override;
     bool IsBroken() const override { return FBroken; }
     // Idle for longer than trustedFor, the connection is sent a request that is only a
     // comment, and is lost when that request reports a lost connection (any other
@@ -58,7 +62,8 @@ private:
     // Guards FStatement's handle between the request's thread, which makes it, and Cancel.
     std::mutex FStatementMutex;
     TDriverKind FKind;
-    bool FBroken = false;
+    TConnectionSockets FSockets;
+    std::atomic<bool> FBroken = false;
     std::chrono::steady_clock::time_point FLastUsed = std::chrono::steady_clock::now();
 };
 

@@ -269,6 +269,11 @@ void TSession::Cancel() {
     if (FBusy) FBusy->Cancel();
 }
 
+void TSession::Abort() {
+    const std::lock_guard lock(FBusyMutex);
+    if (FBusy) FBusy->Abort();
+}
+
 bool TSession::IsConnected(const std::string& databaseName) const {
     return FConnections.count(databaseName) != 0;
 }

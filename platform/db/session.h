@@ -82,6 +82,10 @@ public:
     // (TDBConnection::Cancel); does nothing when none is running. The only member that may
     // be called while another thread is inside Execute.
     void Cancel();
+    // Cuts the connection of the request that Execute is running on another thread
+    // (TDBConnection::Abort), for a request that ignored Cancel; the session drops that
+    // connection when the request returns. Does nothing when none is running.
+    void Abort();
 
     // How long after its last request a kept connection is used again without a check
     // (500 ms: scripts of one run follow each other within it; a later run is checked).

@@ -11,7 +11,18 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include "db_test_setup.h"
 #include "main_window_fixture.h"
@@ -223,5 +234,136 @@ INSTANTIATE_TEST_SUITE_P(Engines, LongRun, ::testing::ValuesIn(kEngines),
                          [](const ::testing::TestParamInfo<TLongRunEngine>& info) {
                              return info.param.Name;
                          });
+
+} // namespace
+
+namespace {
+
+// A TCP relay to the test's PostgreSQL server that serves one connection at a time and
+// closes any other at once: PostgreSQL's cancel request, which comes on a connection of
+// its own, never reaches the server, as with a server behind a firewall that drops it.
+class TOneConnectionRelay {
+public:
+    TOneConnectionRelay(std::string host, int port) : FHost(std::move(host)), FPort(port) {
+        FListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(FListener, 8) != 0 ||
+            getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("the relay cannot listen");
+        ListenPort = ntohs(address.sin_port);
+        FThread = std::thread([this] { Serve(); });
+    }
+    ~TOneConnectionRelay() {
+        FStop = true;
+        FThread.join();
+        close(FListener);
+    }
+    int ListenPort = 0;
+
+private:
+    int ConnectToServer() const {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const std::string host = FHost.empty() || FHost[0] == '/' ? "127.0.0.1" : FHost;
+        if (getaddrinfo(host.c_str(), std::to_string(FPort).c_str(), &hints, &found) != 0) return -1;
+        const int fd = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, 0);
+        const bool ok = fd >= 0 && connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+        freeaddrinfo(found);
+        if (!ok && fd >= 0) close(fd);
+        return ok ? fd : -1;
+    }
+
+    // Polls in short steps so that the destructor's stop is seen; bounded by the test.
+    void Serve() {
+        int client = -1, server = -1;
+        char buffer[65536];
+        while (!FStop) {
+            pollfd fds[3] = {{FListener, POLLIN, 0}, {client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (poll(fds, 3, 50) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int accepted = accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (accepted >= 0 && client < 0 && (server = ConnectToServer()) >= 0)
+                    client = accepted;
+                else if (accepted >= 0)
+                    close(accepted); // a second connection: the cancel request
+            }
+            const auto pass = [&](int from, int to) {
+                const ssize_t n = read(from, buffer, sizeof buffer);
+                return n > 0 && write(to, buffer, static_cast<size_t>(n)) == n;
+            };
+            const bool clientEnded =
+                client >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !pass(client, server);
+            const bool serverEnded =
+                server >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) && !pass(server, client);
+            if (clientEnded || serverEnded) {
+                close(client);
+                close(server);
+                client = server = -1;
+            }
+        }
+        if (client >= 0) close(client);
+        if (server >= 0) close(server);
+    }
+
+    std::string FHost;
+    int FPort;
+    int FListener = -1;
+    std::atomic<bool> FStop = false;
+    std::thread FThread;
+};
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A server that never takes the cancel: a few seconds later the run cuts the script's
+// connection, logs the script as cancelled, starts no later script, and the next run
+// connects anew.
+TEST_F(MainWindow, ACancelTheServerIgnoresCutsTheConnectionAfterAFewSeconds) {
+    if (!DbTestSetup().HasPostgres) GTEST_SKIP() << "PGHOST is not set: no PostgreSQL cluster to test on";
+    const std::string marker = ProcessUniqueName("ignored_cancel");
+    TOneConnectionRelay relay(Env("PGHOST"), std::stoi(Env("PGPORT")));
+    Form->DatabaseCombo->SetText(
+        "Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=" + std::to_string(relay.ListenPort) +
+        ";Database=" + Env("PGDATABASE") + ";UID=" + Env("PGUSER") + ";PWD=" + Env("PGPASSWORD"));
+    WriteFile(Path("a.sql"), "select 1");
+    WriteFile(Path("b.sql"), "select pg_sleep(60) -- " + marker);
+    WriteFile(Path("c.sql"), "select 3");
+    ChooseFiles({"a.sql", "b.sql", "c.sql"});
+    QTimer watcher;
+    int seen = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (Form->Running() && Form->ProgressLabel->Caption().find("Script 2 of 3") != std::string::npos &&
+            ++seen == 25)
+            Form->CancelRun();
+    });
+    watcher.start(20);
+    Run();
+    watcher.stop();
+    // The server side of the cut connection sleeps on; it is ended here.
+    Psql("select count(pg_terminate_backend(pid)) from pg_stat_activity where query like '%" + marker +
+         "%' and pid <> pg_backend_pid()");
+
+    const std::vector<std::string> lines = LogLines(LogPath());
+    ASSERT_EQ(lines.size(), 2u) << ReadFile(LogPath());
+    EXPECT_NE(lines[0].find(":" + Path("b.sql") +
+                            ":Cancelled: the server did not stop the script when asked, "
+                            "so its connection was dropped"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(":" + Path("c.sql") + ":Not run: the run was cancelled"), std::string::npos)
+        << lines[1];
+
+    ChooseFiles({"c.sql"});
+    Run();
+    EXPECT_EQ(LogLines(LogPath()).size(), 2u) << ReadFile(LogPath());
+}
 
 } // namespace
