@@ -9,11 +9,17 @@ e2e_logs=()   # further logs whose last lines a failure shows (a compositor's, s
 work=""
 
 e2e_cleanup() {
-  local pid
-  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  # A program may still write into the work folder as it ends (vextal saves its window's
-  # position when asked to close by a signal): each has ended before the folder goes.
-  for pid in "${e2e_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  local i pid
+  # Newest first, each ended before the next: a program closes while its X server is
+  # still there (vextal, ended by a signal in the middle of a run, cancels the run and
+  # saves its position; with the server gone first it would not get that far). A program
+  # may still write into the work folder as it ends: each has ended before the folder goes.
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    pid=${e2e_pids[i]}
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -n "$work" ] && rm -rf "$work"
 }
 

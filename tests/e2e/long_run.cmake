@@ -1,7 +1,8 @@
 # A long run in the real vextal under its own Xvfb, driven with xdotool: the window answers
 # the window manager's ping and shows its progress while a script runs; Escape, Cancel,
 # the window manager's close and termination signals stop the run with whole records in
-# the log; a window destroyed by another client ends the program.
+# the log; a window destroyed by another client, or the X server going away, ends the
+# program.
 find_package(X11 COMPONENTS xcb)
 find_program(VEXTAL_XVFB Xvfb)
 find_program(VEXTAL_XDOTOOL xdotool)
@@ -24,7 +25,9 @@ if(TARGET net_wm_ping_probe AND TARGET vextal AND VEXTAL_XVFB AND VEXTAL_XDOTOOL
   vextal_long_run_test(sigterm signal TERM 143)
   vextal_long_run_test(sigint signal INT 130)
   vextal_long_run_test(sighup signal HUP 129)
-  vextal_long_run_test(destroyed destroyed)
+  vextal_long_run_test(destroyed_idle destroyed idle)
+  vextal_long_run_test(destroyed_running destroyed running)
+  vextal_long_run_test(x_server_gone x_server_gone)
   if(VEXTAL_OPENBOX)
     vextal_long_run_test(close close)
   endif()

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A long run in the real vextal under a private Xvfb, driven with xdotool:
-#   long_run_e2e.sh <vextal> <net_wm_ping_probe> <case> [<signal> <status>]
+#   long_run_e2e.sh <vextal> <net_wm_ping_probe> <case> [<case's arguments>]
 # The run is a.sql (a quick insert), long.sql (SQLite counting to four billion: minutes)
 # and c.sql (a quick insert) on a SQLite alias; each case acts while long.sql runs:
 #   ping        the window answers _NET_WM_PING and its progress changes; Cancel ends it
 #   escape      Escape ends the run
 #   close       the window manager's close (Alt+F4 under openbox) ends run and program
-#   signal      kill -<signal>: the program ends with <status>
-#   destroyed   (idle) another client destroys the window: the program ends
+#   signal      <signal> <status>: kill -<signal> ends the run and the program with <status>
+#   destroyed   idle|running: another client destroys the window (XDestroyWindow): the
+#               program ends as after a close
+#   x_server_gone   the X server ends: the program ends too, c.sql not run
 # A cancelled run logs the engine's "interrupted" for long.sql and "Not run" for c.sql,
 # whole CR LF records, and c.sql's row never reaches the database.
 # VEXTAL_E2E_SHOTS=<folder> keeps the screenshots there (by default none is kept).
@@ -115,15 +117,20 @@ still_running() {  # the run has not ended: nothing logged, c.sql not run, vexta
 # each a whole record ending in CR LF, nothing about a.sql; c.sql's row is not there.
 expect_cancel_records() {
   [ -f "$log" ] || fail "no log after the cancelled run"
-  [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] ||
-    fail "the log does not end with CR LF (torn record): $(cat -A "$log")"
-  grep -qv $'\r$' "$log" && fail "a line of the log does not end with CR LF: $(cat -A "$log")"
+  expect_whole_records
   [ "$(wc -l <"$log")" -eq 2 ] || fail "expected two records: $(cat -A "$log")"
   sed -n 1p "$log" | grep -qF ":$work/start/long.sql:0\\EC:9\\NE:9\\MSG:interrupted"$'\r' ||
     fail "the first record is not long.sql interrupted: $(cat -A "$log")"
   sed -n 2p "$log" | grep -qF ":$work/start/c.sql:Not run: the run was cancelled"$'\r' ||
     fail "the second record is not c.sql not run: $(cat -A "$log")"
   [ "$(rows)" = 1 ] || fail "the database holds '$(rows)', expected 1 (c.sql must not run)"
+}
+
+expect_whole_records() {  # the log (when there is one) holds no torn record
+  [ -f "$log" ] || return 0
+  [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+    fail "the log does not end with CR LF (torn record): $(cat -A "$log")"
+  if grep -qv $'\r$' "$log"; then fail "a line of the log does not end with CR LF: $(cat -A "$log")"; fi
 }
 
 wait_for_exit() {  # waits up to $1 seconds for vextal to end; sets status
@@ -216,19 +223,44 @@ close)
 signal)
   signal=$4 expected=$5
   start_vextal
+  [ ! -e "$XDG_CONFIG_HOME/vextal.ini" ] || fail "the position was saved before any close"
   start_long_run
   step "SIG$signal during long.sql"
   kill -s "$signal" "$app_pid"
   wait_for_exit 15
   [ "$status" -eq "$expected" ] || fail "vextal exited with status $status after SIG$signal, expected $expected"
   expect_cancel_records
+  [ -s "$XDG_CONFIG_HOME/vextal.ini" ] || fail "the window position was not saved"
   ;;
 destroyed)
   start_vextal
-  step "another client destroys the idle window"
+  if [ "$4" = running ]; then
+    start_long_run
+    step "another client destroys the window during long.sql"
+  else
+    step "another client destroys the idle window"
+  fi
   xdotool windowclose "$main"
   wait_for_exit 10
+  [ "$status" -eq 0 ] || fail "vextal exited with status $status after its window was destroyed"
+  if [ "$4" = running ]; then expect_cancel_records; fi
+  ;;
+x_server_gone)
+  start_vextal
+  start_long_run
+  step "the X server ends during long.sql"
+  kill "${e2e_pids[0]}"
+  wait "${e2e_pids[0]}" || true
+  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    # Not left behind for the length of the script: whatever holds it, it goes now.
+    kill -KILL "$app_pid"
+    fail "vextal did not end within 15 s of losing its X server"
+  fi
+  wait_for_exit 1
   echo "vextal exited with status $status"
+  expect_whole_records
+  [ "$(rows)" = 1 ] || fail "the database holds '$(rows)', expected 1 (c.sql must not run)"
   ;;
 *)
   echo "unknown case $case" >&2
