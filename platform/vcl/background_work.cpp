@@ -16,8 +16,8 @@ namespace {
 
 // Every thread allocates from the arena the GUI thread uses. A thread's own arena grows its
 // heap a page at a time, an mprotect call each (the main arena's brk grows with padding):
-// SQLite parsing a 20 MB script on the worker made some 38,000 such calls and took a third
-// more CPU than on the GUI thread. Set before main, so before any thread has an arena of
+// SQLite parsing a 20 MB script on the worker made some 38,000 such calls (the main arena
+// some 1,200 brk calls). Set before main, so before any thread has an arena of
 // its own (an arena left by an ended thread would be handed to the next one).
 [[maybe_unused]] const bool kOneArena = mallopt(M_ARENA_MAX, 1) != 0;
 
