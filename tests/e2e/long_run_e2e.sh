@@ -31,7 +31,7 @@ printf 'insert into t values (3)' >"$work/start/c.sql"
 e2e_xvfb
 window_manager=""
 
-rows() { sqlite3 "$db" 'select coalesce(group_concat(v), "") from (select v from t order by v)' 2>/dev/null || true; }
+rows() { sqlite3 -cmd '.timeout 2000' "$db" 'select coalesce(group_concat(v), "") from (select v from t order by v)' 2>/dev/null || true; }
 
 # A window manager that closes the active window on Alt+F4 (openbox's own default keys).
 start_openbox() {
@@ -60,7 +60,7 @@ origin() {  # the main window's client area (inside its one-pixel border): sets 
 }
 
 # Chooses the three scripts in the real file dialog, types the alias and presses Run;
-# returns once a.sql's row is in: long.sql is running, or about to.
+# returns once a.sql's row is in and long.sql's statement is executing.
 start_long_run() {
   origin
   xdotool mousemove $((ox + 340)) $((oy + 42)) sleep 0.2 click 1
@@ -87,10 +87,25 @@ start_long_run() {
   shot idle-before
   xdotool click 1
   for _ in $(seq 100); do
-    [ "$(rows)" = 1 ] && return 0
+    [ "$(rows)" = 1 ] && break
     sleep 0.1
   done
-  fail "a.sql did not run: the database holds '$(rows)'"
+  [ "$(rows)" = 1 ] || fail "a.sql did not run: the database holds '$(rows)'"
+  for _ in $(seq 100); do
+    long_sql_executing && return 0
+    sleep 0.1
+  done
+  fail "long.sql did not start"
+}
+
+# Whether a statement that writes is executing on the database: SQLite holds its RESERVED
+# lock, a POSIX lock on the byte after the pending byte, from the insert's start to its
+# end. Read from /proc/locks, without touching the database: a lock of the test's own could
+# make the run's statement fail.
+long_sql_executing() {
+  local inode
+  inode=$(stat -c %i "$db")
+  grep -qE " WRITE [0-9]+ [0-9a-f]+:[0-9a-f]+:$inode 1073741825 1073741825\$" /proc/locks
 }
 
 # Pictures are compared as PPM: pixels and size only (a PNG carries the time it was made).
