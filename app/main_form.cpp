@@ -214,8 +214,10 @@ void TForm1::StartBtnClick(TComponent*) {
         ShowRunning(true);
         // Ticks a few times a second: the elapsed time, and a cancel repeated until the
         // request has taken it.
-        RunInBackground([&run] { run.Execute(); }, [this] { ShowProgress(); },
-                        std::chrono::milliseconds(250));
+        // Should the program end meanwhile (its X server went away), the run is cancelled
+        // and logged first.
+        RunInBackground([&run] { run.Execute(); }, [this] { ShowProgress(); }, std::chrono::milliseconds(250),
+                        [&run] { run.Cancel(); });
     } catch (const std::exception& error) {
         finish();
         if (!FCloseAfterRun) throw;

@@ -11,8 +11,11 @@
 // interval; an exception from onTick goes to the application's exception handling. work
 // must not touch widgets: what it needs of them goes through RunOnGuiThread. Without a
 // running application, work simply runs and is waited for.
+// Should the program exit meanwhile (Qt ends it when the X server goes away), cancel is
+// called (from the exiting thread) and the exit waits a few seconds for work to return
+// before the process ends; the program's exit handlers then run only once work is done.
 void RunInBackground(const std::function<void()>& work, const std::function<void()>& onTick,
-                     std::chrono::milliseconds interval);
+                     std::chrono::milliseconds interval, const std::function<void()>& cancel);
 
 // Runs call on the GUI thread and waits for it; directly when called there (or when there
 // is no application). What call throws is thrown here. The GUI thread must be handling
