@@ -127,10 +127,15 @@ TEST(RegionDocs, ScriptRejectsExamplesThatDoNotMatchThePage) {
 // The messages are read from the language's source, so a new or reworded one fails here
 // until the reference says it.
 TEST(RegionDocs, NamesEveryMessageOfTheLanguage) {
-    const QString source = ReadText(kSourceDir + QStringLiteral("/regions/region_language.cpp"));
+    // The language's files: the translation, the line scan and the expression reader.
+    QString source;
+    for (const char* file : {"region_language.cpp", "region_line_scan.cpp", "region_expression.cpp"})
+        source += ReadText(kSourceDir + QStringLiteral("/regions/") + QString::fromLatin1(file));
     const QString doc = ReadText(kSourceDir + QStringLiteral("/docs/region-language.md"));
     QStringList messages;
-    const QRegularExpression literal(QStringLiteral(R"((?:Fail|ShowMessage)\("([^"]+)\")"));
+    // Raised (Fail, ShowMessage), or set as a line's error (Error = , a named message).
+    const QRegularExpression literal(
+        QStringLiteral(R"re((?:Fail\(|ShowMessage\(|Error = |std::string_view k\w+ = )"([^"]+)")re"));
     for (auto it = literal.globalMatch(source); it.hasNext();) messages << it.next().captured(1).trimmed();
     messages.removeDuplicates();
     // Unknown command, Invalid number of parameters, Syntax error (with and without a
