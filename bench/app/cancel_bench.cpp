@@ -79,8 +79,7 @@ bool Measure(TForm1& form, SilentBoxes& boxes, const Engine& engine, const fs::p
     const int boxesBefore = boxes.Shown;
     form.StartBtnClick(nullptr);
     if (boxes.Shown != boxesBefore) {
-        std::fprintf(stderr, "%s: the first script failed (see %s/vextalerrors.log)\n", engine.name.c_str(),
-                     dir.c_str());
+        std::fprintf(stderr, "%s: the first script failed\n", engine.name.c_str());
         return false;
     }
     WhenFileDialogOpens([](QFileDialog& dialog) { AcceptTypedNames(dialog, {"long.sql", "after.sql"}); });
