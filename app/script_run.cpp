@@ -1,5 +1,7 @@
 #include "script_run.h"
 
+#include <thread>
+
 #include "base/scope_exit.h"
 #include "db/query.h"
 #include "db/session.h"
@@ -38,11 +40,21 @@ void TScriptRun::Execute() {
 
 void TScriptRun::Cancel() {
     FCancelled = true;
-    FQuery.Session().Cancel();
+    AskSession([](TSession& session) { session.Cancel(); });
+}
+
+void TScriptRun::AskSession(void (*call)(TSession&)) {
+    if (FAsking->exchange(true)) return;  // the last call is still on its way; it is repeated later
+    TSession& session = FQuery.Session(); // the program's session, which outlives any run
+    std::thread([&session, call, asking = FAsking] {
+        call(session);
+        *asking = false;
+    }).detach();
 }
 
 void TScriptRun::Abort() {
     FAborted = true;
+    // Directly: a cut is a local call, and it must not wait behind a cancel that hangs.
     FQuery.Session().Abort();
 }
 

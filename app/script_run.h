@@ -10,10 +10,12 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TQuery;
+class TSession;
 
 // Reports one script's failure: the script's path and the exception. May throw (the log
 // cannot be written), which ends the run.
@@ -49,6 +51,10 @@ public:
 
 private:
     void ReportNotRun(size_t from);
+    // Calls call on the query's session from a thread of its own (one at a time): a
+    // driver's cancel may wait on the network (PostgreSQL's connects to the server), and
+    // the window must never wait for it.
+    void AskSession(void (*call)(TSession&));
 
     TQuery& FQuery;
     const std::vector<std::string> FFiles;
@@ -57,4 +63,7 @@ private:
     std::atomic<bool> FCancelled = false;
     std::atomic<bool> FFailed = false;
     std::atomic<bool> FAborted = false;
+    // True while an AskSession call is under way; shared with its thread, which may
+    // outlive the run.
+    std::shared_ptr<std::atomic<bool>> FAsking = std::make_shared<std::atomic<bool>>(false);
 };

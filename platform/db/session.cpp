@@ -249,7 +249,7 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
         TDBConnection& connection = *it->second;
         {
             const std::lock_guard lock(FBusyMutex);
-            FBusy = &connection;
+            FBusy = it->second;
         }
         // Before the connection can be dropped below: Cancel must never reach a freed one.
         const ScopeExit idle([this] {
@@ -265,13 +265,23 @@ void TSession::Execute(const std::string& databaseName, const std::string& text)
 }
 
 void TSession::Cancel() {
-    const std::lock_guard lock(FBusyMutex);
-    if (FBusy) FBusy->Cancel();
+    // Not under the lock: a driver's cancel may wait on the network, and the request's own
+    // end must not wait for it.
+    std::shared_ptr<TDBConnection> busy;
+    {
+        const std::lock_guard lock(FBusyMutex);
+        busy = FBusy;
+    }
+    if (busy) busy->Cancel();
 }
 
 void TSession::Abort() {
-    const std::lock_guard lock(FBusyMutex);
-    if (FBusy) FBusy->Abort();
+    std::shared_ptr<TDBConnection> busy;
+    {
+        const std::lock_guard lock(FBusyMutex);
+        busy = FBusy;
+    }
+    if (busy) busy->Abort();
 }
 
 bool TSession::IsConnected(const std::string& databaseName) const {

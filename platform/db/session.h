@@ -131,11 +131,13 @@ private:
     std::unique_ptr<TOdbcApi> FOdbc;
     TOdbcHandle FEnvironment;
     std::unique_ptr<TSqliteApi> FSqlite;
-    std::map<std::string, std::unique_ptr<TDBConnection>> FConnections;
+    // Shared only with a Cancel or Abort under way on another thread: a connection dropped
+    // meanwhile goes when that call has returned.
+    std::map<std::string, std::shared_ptr<TDBConnection>> FConnections;
     std::map<std::string, TKeptLogin> FKeptLogins; // by database name
     // The connection Execute is running a request on, for Cancel from another thread.
     std::mutex FBusyMutex;
-    TDBConnection* FBusy = nullptr;
+    std::shared_ptr<TDBConnection> FBusy;
 };
 
 // The default session, made on first use with the real login dialog; it lives until the
