@@ -9,7 +9,7 @@
 #   signal      <signal> <status>: kill -<signal> ends the run and the program with <status>
 #   destroyed   idle|running: another client destroys the window (XDestroyWindow): the
 #               program ends as after a close
-#   x_server_gone   the X server ends: the program ends too, c.sql not run
+#   x_server_gone   the X server ends: the run is cancelled and logged, the program ends
 # A cancelled run logs the engine's "interrupted" for long.sql and "Not run" for c.sql,
 # whole CR LF records, and c.sql's row never reaches the database.
 # VEXTAL_E2E_SHOTS=<folder> keeps the screenshots there (by default none is kept).
@@ -141,8 +141,7 @@ expect_cancel_records() {
   [ "$(rows)" = 1 ] || fail "the database holds '$(rows)', expected 1 (c.sql must not run)"
 }
 
-expect_whole_records() {  # the log (when there is one) holds no torn record
-  [ -f "$log" ] || return 0
+expect_whole_records() {  # the log holds no torn record
   [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] ||
     fail "the log does not end with CR LF (torn record): $(cat -A "$log")"
   if grep -qv $'\r$' "$log"; then fail "a line of the log does not end with CR LF: $(cat -A "$log")"; fi
@@ -273,9 +272,9 @@ x_server_gone)
     fail "vextal did not end within 15 s of losing its X server"
   fi
   wait_for_exit 1
+  # Qt ends the program itself (status 1); the run is cancelled and logged first.
   echo "vextal exited with status $status"
-  expect_whole_records
-  [ "$(rows)" = 1 ] || fail "the database holds '$(rows)', expected 1 (c.sql must not run)"
+  expect_cancel_records
   ;;
 *)
   echo "unknown case $case" >&2
