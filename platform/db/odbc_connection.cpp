@@ -62,6 +62,7 @@ bool TOdbcConnection::DriverReportsDead() const {
 }
 
 EDBEngineError TOdbcConnection::Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
+    FExecuting = false; // a cancel now would wipe the records read here
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
     // Asking the driver costs MariaDB's a round trip (a ping): not asked when the server
     // has just answered with an error about the statement itself.
@@ -121,8 +122,7 @@ void TOdbcConnection::RestoreServerDiagnostics(std::vector<TOdbcDiagRecord>& rec
 }
 
 void TOdbcConnection::Cancel() {
-    const std::lock_guard lock(FStatementMutex);
-    if (FStatement.Get()) FApi.Cancel(FStatement.Get());
+    if (FExecuting) FApi.Cancel(FStatement.Get());
 }
 
 void TOdbcConnection::Abort() {
@@ -144,9 +144,7 @@ std::optional<EDBEngineError> TOdbcConnection::Execute(const std::string& text) 
     const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
     if (!FStatement.Get()) {
         try {
-            TOdbcHandle statement(FApi, SQL_HANDLE_STMT, FDbc.Get());
-            const std::lock_guard lock(FStatementMutex);
-            FStatement = std::move(statement);
+            FStatement = TOdbcHandle(FApi, SQL_HANDLE_STMT, FDbc.Get());
         } catch (const EDBEngineError& error) {
             if (DriverReportsDead()) FBroken = true;
             return error;
@@ -157,6 +155,8 @@ std::optional<EDBEngineError> TOdbcConnection::Execute(const std::string& text) 
     // However the request ends, what it left unread is discarded and the statement is
     // ready for the next one (the error is read before: it is made in the return).
     const ScopeExit close([this, s] { FApi.FreeStmt(s, SQL_CLOSE); });
+    FExecuting = true;
+    const ScopeExit settled([this] { FExecuting = false; }); // before the close above
     // SQL_NO_DATA: a statement touched no row; SQL_SUCCESS_WITH_INFO: notices. Both succeed.
     const auto failed = [](SQLRETURN rc) { return !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA; };
     SQLRETURN rc = FApi.ExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.data())),

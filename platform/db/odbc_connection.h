@@ -4,7 +4,6 @@
 // produces, so an error in a later part of a batch fails the request.
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string_view>
 
 #include "db/connection_sockets.h"
@@ -59,8 +58,11 @@ private:
     // One statement for every request, allocated by the first: some drivers (MariaDB's)
     // spend more on allocating and freeing a statement than on a short request.
     TOdbcHandle FStatement;
-    // Guards FStatement's handle between the request's thread, which makes it, and Cancel.
-    std::mutex FStatementMutex;
+    // True while the driver runs the request (executing, fetching, moving to the next
+    // result), the only time Cancel may call SQLCancel: a call on the statement at any
+    // other time would clear the diagnostics the request is about to read. Set after
+    // FStatement exists, so Cancel never sees it half made.
+    std::atomic<bool> FExecuting = false;
     TDriverKind FKind;
     TConnectionSockets FSockets;
     std::atomic<bool> FBroken = false;
