@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "base/scope_exit.h"
@@ -242,6 +243,13 @@ void TForm1::StartBtnClick(TComponent*) {
 }
 
 void TForm1::ShowRunning(bool running) {
+    // Locking a control takes its focus away: the one that had it gets it back.
+    if (running) {
+        FFocusBeforeRun = nullptr;
+        for (TControl* control :
+             std::initializer_list<TControl*>{Edit1, DatabaseCombo, StartBtn, CloseBtn, SpeedBtn1, SpeedBtn2})
+            if (control->Focused()) FFocusBeforeRun = control;
+    }
     StartBtn->SetCaption(running ? "Cancel" : "Run");
     StartBtn->SetCancel(running);
     // The choices of a run are fixed while it runs; the alias list is the database layer's,
@@ -251,6 +259,7 @@ void TForm1::ShowRunning(bool running) {
     DatabaseCombo->SetEnabled(!running);
     ProgressLabel->SetVisible(running);
     if (running) ShowProgress();
+    if (!running && FFocusBeforeRun) FFocusBeforeRun->SetFocus();
 }
 
 void TForm1::ShowProgress() {

@@ -20,6 +20,7 @@ class TComboBox;
 class TImage;
 class TFormRegion;
 class TScriptRun;
+class TControl;
 
 // The process's current directory when the main window was created; the error log lives
 // there. Set once by FormCreate.
@@ -106,6 +107,7 @@ private:
     std::chrono::steady_clock::time_point FRunStarted;
     bool FCloseAfterRun = false;
     std::chrono::steady_clock::time_point FCancelledAt; // of the run in progress
+    TControl* FFocusBeforeRun = nullptr;                // gets the focus back after the run
 };
 
 // The application's main window (set by start-up).

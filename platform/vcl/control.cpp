@@ -85,6 +85,17 @@ void TControl::SetTop(int value) { SetBounds(Left(), value, Width(), Height()); 
 void TControl::SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
 void TControl::SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
 
+bool TControl::Focused() const {
+    const QWidget* widget = Widget();
+    return widget && widget->window()->focusWidget() &&
+           (widget->window()->focusWidget() == widget ||
+            widget->isAncestorOf(widget->window()->focusWidget()));
+}
+
+void TControl::SetFocus() {
+    if (QWidget* widget = Widget()) widget->setFocus(Qt::OtherFocusReason);
+}
+
 void TControl::SetEnabled(bool value) {
     FEnabled = value;
     if (QWidget* widget = Widget()) widget->setEnabled(value);

@@ -51,6 +51,10 @@ public:
     // A disabled control is shown greyed and takes no input (nor the focus).
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
+    // True while the control has the keyboard focus (within its window); SetFocus gives
+    // it the focus (nothing for a control without a widget).
+    bool Focused() const;
+    void SetFocus();
 
     // The Qt widget that shows the control; nullptr while it has none.
     QWidget* Widget() const;

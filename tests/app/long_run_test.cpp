@@ -185,6 +185,11 @@ protected:
 
 TEST_P(LongRun, EscapeCancelsTheRunningScriptAtTheEngineAndStartsNoLaterOne) {
     Form->Show(); // as on a desktop, the key goes to the active window
+    // The user typed the database name last: the focus is in its box, locked during the run.
+    Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    Form->DatabaseCombo->SetFocus();
+    ASSERT_TRUE(Form->DatabaseCombo->Focused());
     RunAndDuringTheSleeper([this] {
         Window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
@@ -201,6 +206,7 @@ TEST_P(LongRun, EscapeCancelsTheRunningScriptAtTheEngineAndStartsNoLaterOne) {
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
     EXPECT_EQ(Recorder.Boxes[0].Caption, "Warning");
     ExpectIdleWindow();
+    EXPECT_TRUE(Form->DatabaseCombo->Focused()) << "the focus did not come back to the database box";
 
     // The connection survives the cancel: the next run works on it.
     WriteFile(Path("d.sql"), "insert into " + Table + " values (4)");
