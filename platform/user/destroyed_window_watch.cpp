@@ -27,9 +27,7 @@ const char* const kWatchName = "DestroyedWindowWatch";
 
 class TDestroyedWindowFilter : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit TDestroyedWindowFilter(QObject* parent) : QObject(parent) {
-        setObjectName(kWatchName);
-    }
+    explicit TDestroyedWindowFilter(QObject* parent) : QObject(parent) { setObjectName(kWatchName); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") return false;
