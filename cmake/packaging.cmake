@@ -74,8 +74,11 @@ descriptions that shape Vextal's borderless window.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 vextal_dlopen_dependencies(VEXTAL_DLOPEN_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VEXTAL_DLOPEN_DEPENDS}")
-# odbcinst defines the aliases (the README's way); the drivers are the user's choice.
+# odbcinst defines the aliases (the user's guide's way); the drivers are the user's
+# choice. unixodbc has isql, which tries an alias outside Vextal; sqlite3 makes the
+# examples' demo database. The documentation names both (tests/package checks that what
+# it names is installed or related).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbcinst")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libsqliteodbc, odbc-postgresql, odbc-mariadb")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libsqliteodbc, odbc-postgresql, odbc-mariadb, unixodbc, sqlite3")
 
 include(CPack)

@@ -7,7 +7,7 @@
 const char* const kDelimiterHint =
     "Vextal: DELIMITER is a command of the mysql client, not SQL. Vextal sends the file whole, so no "
     "statement needs another delimiter: remove the DELIMITER lines and end each statement with ; "
-    "(see \"DELIMITER lines\" in Vextal's README)";
+    "(see \"DELIMITER lines\" in Vextal's user guide)";
 
 namespace {
 
@@ -40,6 +40,6 @@ EDBEngineError WithDelimiterHint(EDBEngineError error, std::string_view text) {
     std::vector<TDBError> entries;
     entries.reserve(static_cast<size_t>(error.ErrorCount()) + 1);
     for (int i = 0; i < error.ErrorCount(); ++i) entries.push_back(error.Errors(i));
-    entries.push_back({0, 0, kDelimiterHint});
+    entries.push_back({0, 0, kDelimiterHint, ""});
     return MakeEngineError(std::move(entries));
 }
