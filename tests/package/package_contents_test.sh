@@ -44,8 +44,8 @@ expected=(
   /usr/share/applications/vextal.desktop
   /usr/share/metainfo/org.example.vextal.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/vextal.svg
-  /usr/share/doc/vextal/README.md /usr/share/doc/vextal/copyright
-  /usr/share/doc/vextal/changelog.gz
+  /usr/share/doc/vextal/user-guide.md /usr/share/doc/vextal/region-language.md
+  /usr/share/doc/vextal/copyright /usr/share/doc/vextal/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x$size/apps/vextal.png")
@@ -54,6 +54,8 @@ for example in "$(dirname "$0")"/../../examples/*; do
   expected+=("/usr/share/doc/vextal/examples/$(basename "$example")")
 done
 for path in "${expected[@]}"; do has "$path"; done
+# The README is the developers' (building and testing from the source tree).
+if echo "$files" | grep -qx /usr/share/doc/vextal/README.md; then fail "the package installs the developers' README"; fi
 
 # Only the places a desktop program installs into.
 outside=$(echo "$files" | grep -Ev '^/usr/(bin/[^/]+|share/(applications/[^/]+\.desktop|metainfo/[^/]+\.metainfo\.xml|icons/hicolor/(scalable|[0-9]+x[0-9]+)/apps/[^/]+\.(png|svg)|man/man[1-8]/[^/]+\.[1-8]\.gz|doc/vextal/.+))$' || true)
