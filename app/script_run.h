@@ -23,12 +23,38 @@ using TScriptFailureReport = std::function<void(const std::string& path, const s
 
 // The message of the report for a script that a cancel kept from starting.
 extern const char* const kScriptNotRunText;
+// The message of the report for a script not started because one before it failed and
+// the run stops at the first failure.
+extern const char* const kScriptNotRunAfterFailureText;
 // The message of the report for a script whose server did not stop it when cancelled.
 extern const char* const kScriptAbortedText;
+
+// How a script's turn ended.
+enum class TScriptStatus {
+    Succeeded,
+    Failed,
+    Cancelled, // failed after the run was cancelled: the engine stopped it
+    NotRun,    // never started (cancelled run, or stopped at an earlier failure)
+};
+
+// Told on Execute's thread when a script's turn begins and when it has ended (after its
+// report): error is the reported exception, nullptr on success. Both may be empty.
+struct TScriptEvents {
+    std::function<void(size_t index)> Started;
+    std::function<void(size_t index, TScriptStatus status, const std::exception* error)> Finished;
+};
 
 class TScriptRun {
 public:
     TScriptRun(TQuery& query, std::vector<std::string> files, TScriptFailureReport report);
+
+    void SetEvents(TScriptEvents events) { FEvents = std::move(events); }
+    // Off by default: a failure is reported and the run goes on. On: the scripts after
+    // the first failure are reported as not run.
+    void SetStopOnError(bool stop) { FStopOnError = stop; }
+    // Off by default: a file that cannot be loaded ends the run with its exception. On: it
+    // is reported as that script's failure, like an engine's error.
+    void SetReportLoadFailures(bool report) { FReportLoadFailures = report; }
 
     // Runs the files. A file that cannot be loaded, and a report that throws, end the run:
     // the exception passes on, and the files after it are not run (nor reported).
@@ -50,7 +76,8 @@ public:
     bool Failed() const { return FFailed; }
 
 private:
-    void ReportNotRun(size_t from);
+    void ReportNotRun(size_t from, const char* why);
+    void ReportFailure(size_t index, TScriptStatus status, const std::exception& error);
     // Calls call on the query's session from a thread of its own (one at a time): a
     // driver's cancel may wait on the network (PostgreSQL's connects to the server), and
     // the window must never wait for it.
@@ -59,6 +86,9 @@ private:
     TQuery& FQuery;
     const std::vector<std::string> FFiles;
     TScriptFailureReport FReport;
+    TScriptEvents FEvents;
+    bool FStopOnError = false;
+    bool FReportLoadFailures = false;
     std::atomic<int> FCurrent = -1;
     std::atomic<bool> FCancelled = false;
     std::atomic<bool> FFailed = false;

@@ -25,7 +25,8 @@ public:
     // it): the connection is cut under the request, which then fails as a lost connection,
     // and the connection counts as broken. Nothing for an engine whose cancel always works.
     virtual void Abort() {}
-    // True once the engine reported the connection lost; the session then drops it.
+    // True once the engine reported the connection lost, or left it unfit for another
+    // request; the session then drops it (on the thread of the request that failed).
     virtual bool IsBroken() const = 0;
     // Asked before a kept connection is used again: false when it is found lost (the
     // server went away while it sat idle), so the session connects anew instead of

@@ -1,6 +1,7 @@
 #pragma once
 // The database layer's exceptions. EDBEngineError carries every diagnostic record the
 // engine returned for the failed call, in order.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,11 +14,21 @@ public:
     const char* ClassName() const noexcept override { return "EDatabaseError"; }
 };
 
+// Where in a request's text an engine placed an error, when it says.
+enum class TErrorSpot {
+    None,      // the engine does not tell
+    Statement, // Offset is where the failing statement starts
+    Error,     // Offset is where the engine found the error
+};
+
 // One diagnostic record of the engine.
 struct TDBError {
     uint16_t ErrorCode = 0;  // engine error code (documented mapping from SQLSTATE)
     int32_t NativeError = 0; // the server's own code
     std::string Message;
+    std::string SqlState; // the record's SQLSTATE; empty where the engine has none (SQLite)
+    TErrorSpot Spot = TErrorSpot::None;
+    size_t Offset = 0; // bytes from the start of the request's text, when Spot says so
 };
 
 class EDBEngineError : public EDatabaseError {

@@ -5,6 +5,7 @@
 
 #include "base/scope_exit.h"
 #include "db/db_errors.h"
+#include "db/mariadb_error_spot.h"
 
 bool ReportsLostConnection(const std::vector<TOdbcDiagRecord>& records) {
     for (const TOdbcDiagRecord& r : records) {
@@ -61,7 +62,8 @@ bool TOdbcConnection::DriverReportsDead() const {
            dead == SQL_CD_TRUE;
 }
 
-EDBEngineError TOdbcConnection::Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function) {
+EDBEngineError TOdbcConnection::Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function,
+                                        std::string_view text) {
     FExecuting = false; // a cancel now would wipe the records read here
     std::vector<TOdbcDiagRecord> records = ReadDiagnostics(FApi, handle.Type(), handle.Get());
     // Asking the driver costs MariaDB's a round trip (a ping): not asked when the server
@@ -70,6 +72,13 @@ EDBEngineError TOdbcConnection::Failure(const TOdbcHandle& handle, SQLRETURN rc,
         FBroken = true;
     else if (FKind == TDriverKind::MariaDb && handle.Type() == SQL_HANDLE_STMT)
         RestoreServerDiagnostics(records);
+    // MariaDB's driver (3.1) leaves the connection's lock held by this thread after a
+    // failed text of several statements: any other thread that touched the connection
+    // later (the next run's, the one that closes it at exit) would wait forever. It is
+    // dropped on this thread, which can still free it; the next request connects anew.
+    if (FKind == TDriverKind::MariaDb && handle.Type() == SQL_HANDLE_STMT) FBroken = true;
+    if (FKind == TDriverKind::MariaDb)
+        for (TOdbcDiagRecord& record : records) PlaceMariaDbError(record.Error, text);
     return OdbcError(records, rc, function);
 }
 
@@ -161,15 +170,16 @@ std::optional<EDBEngineError> TOdbcConnection::Execute(const std::string& text) 
     const auto failed = [](SQLRETURN rc) { return !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA; };
     SQLRETURN rc = FApi.ExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.data())),
                                    static_cast<SQLINTEGER>(text.size()));
-    if (failed(rc)) return Failure(statement, rc, "SQLExecDirect");
+    if (failed(rc)) return Failure(statement, rc, "SQLExecDirect", text);
     // Drain every result of the batch: rows are fetched (a server may report an error
     // only while sending them), then the next result is asked for until there is none.
     for (;;) {
         SQLSMALLINT columns = 0;
-        if (failed(rc = FApi.NumResultCols(s, &columns))) return Failure(statement, rc, "SQLNumResultCols");
+        if (failed(rc = FApi.NumResultCols(s, &columns)))
+            return Failure(statement, rc, "SQLNumResultCols", text);
         while (columns > 0 && (rc = FApi.Fetch(s)) != SQL_NO_DATA)
-            if (failed(rc)) return Failure(statement, rc, "SQLFetch");
+            if (failed(rc)) return Failure(statement, rc, "SQLFetch", text);
         if ((rc = FApi.MoreResults(s)) == SQL_NO_DATA) return std::nullopt;
-        if (failed(rc)) return Failure(statement, rc, "SQLMoreResults");
+        if (failed(rc)) return Failure(statement, rc, "SQLMoreResults", text);
     }
 }

@@ -45,7 +45,9 @@ public:
 private:
     // The request's error from handle's records; notes whether they say the connection
     // is lost.
-    EDBEngineError Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function);
+    // text: the request's, where an engine's error may be placed in it.
+    EDBEngineError Failure(const TOdbcHandle& handle, SQLRETURN rc, const char* function,
+                           std::string_view text = {});
     // The driver's own answer to "is the connection dead?" (SQL_ATTR_CONNECTION_DEAD);
     // false when it cannot tell.
     bool DriverReportsDead() const;

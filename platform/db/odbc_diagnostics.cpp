@@ -62,6 +62,7 @@ std::vector<TOdbcDiagRecord> ReadDiagnostics(const TOdbcApi& api, SQLSMALLINT ha
         record.Error.ErrorCode = EngineErrorCode(sqlState);
         record.Error.NativeError = native;
         record.Error.Message = "[" + sqlState + "] " + text.substr(0, used);
+        record.Error.SqlState = sqlState;
         records.push_back(std::move(record));
     }
     return records;
@@ -74,6 +75,7 @@ EDBEngineError OdbcError(const std::vector<TOdbcDiagRecord>& records, SQLRETURN 
     if (errors.empty())
         errors.push_back({EngineErrorCode("HY000"), 0,
                           std::string("[HY000] ") + function + " failed with return code " +
-                              std::to_string(rc) + " and no diagnostic record"});
+                              std::to_string(rc) + " and no diagnostic record",
+                          "HY000"});
     return MakeEngineError(std::move(errors));
 }

@@ -229,7 +229,8 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
         // names nothing: refused with the driver manager's entry for an unknown name.
         throw MakeEngineError({{EngineErrorCode("IM002"), 0,
                                 "[IM002] [unixODBC][Driver Manager]Data source name not found "
-                                "and no default driver specified"}});
+                                "and no default driver specified",
+                                "IM002"}});
     }
     // No such data source: the driver manager says so in its own words.
     return OpenOdbc("DSN=" + QuoteConnectionValue(databaseName) + ";",

@@ -140,6 +140,7 @@ private:
     std::shared_ptr<TDBConnection> FBusy;
 };
 
-// The default session, made on first use with the real login dialog; it lives until the
-// program ends.
+// The program's default session, made on first use; it lives until the program ends. Each
+// program defines it with the login it offers: the window's with the login dialog
+// (default_session.cpp), the command line's with the terminal.
 TSession& Session();

@@ -30,3 +30,5 @@ void* TSharedLibrary::Symbol(const char* name) const {
                              "'");
     return address;
 }
+
+void* TSharedLibrary::OptionalSymbol(const char* name) const noexcept { return dlsym(FHandle, name); }

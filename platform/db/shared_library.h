@@ -17,6 +17,8 @@ public:
     // The address of symbol; throws EDatabaseError naming the library and the symbol
     // when the library does not export it.
     void* Symbol(const char* name) const;
+    // The address of symbol, or nullptr for an entry point that older versions lack.
+    void* OptionalSymbol(const char* name) const noexcept;
 
     // Typed form: Function<decltype(&::SQLExecDirect)>("SQLExecDirect").
     template <class F>

@@ -14,4 +14,5 @@ TSqliteApi::TSqliteApi(const std::string& library) : FLibrary(library) {
     GetAutocommit = FLibrary.Function<decltype(GetAutocommit)>("sqlite3_get_autocommit");
     Exec = FLibrary.Function<decltype(Exec)>("sqlite3_exec");
     Interrupt = FLibrary.Function<decltype(Interrupt)>("sqlite3_interrupt");
+    ErrorOffset = reinterpret_cast<decltype(ErrorOffset)>(FLibrary.OptionalSymbol("sqlite3_error_offset"));
 }

@@ -28,4 +28,6 @@ public:
     decltype(&::sqlite3_exec) Exec;
     // Safe from another thread while the connection is open.
     decltype(&::sqlite3_interrupt) Interrupt;
+    // Where in the text the last error was found (SQLite 3.38 and later); nullptr before.
+    int (*ErrorOffset)(sqlite3*) = nullptr;
 };

@@ -12,7 +12,35 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 TDBError SqliteEntry(int code, const char* message) {
-    return {static_cast<uint16_t>(code), code, message ? message : ""};
+    return {static_cast<uint16_t>(code), code, message ? message : "", ""}; // SQLite has no SQLSTATE
+}
+
+// Where the statement that begins at or after from starts: past the blanks and comments
+// that SQLite skips before it.
+const char* StatementStart(const char* from, const char* end) {
+    while (from < end) {
+        if (*from == ' ' || *from == '\t' || *from == '\n' || *from == '\r' || *from == '\f' ||
+            *from == '\v') {
+            ++from;
+        } else if (end - from >= 2 && from[0] == '-' && from[1] == '-') {
+            while (from < end && *from != '\n') ++from;
+        } else if (end - from >= 2 && from[0] == '/' && from[1] == '*') {
+            const char* close = from + 2;
+            while (close + 1 < end && !(close[0] == '*' && close[1] == '/')) ++close;
+            if (close + 1 >= end) return end; // an unterminated comment runs to the end
+            from = close + 2;
+        } else {
+            break;
+        }
+    }
+    return from;
+}
+
+// error, placed at the statement that starts at or after statement in text.
+TDBError AtStatement(TDBError error, const std::string& text, const char* statement) {
+    error.Spot = TErrorSpot::Statement;
+    error.Offset = static_cast<size_t>(StatementStart(statement, text.data() + text.size()) - text.data());
+    return error;
 }
 
 } // namespace
@@ -68,14 +96,24 @@ std::optional<EDBEngineError> TSqliteConnection::Execute(const std::string& text
         // instead of copying it first (a large script would be held twice).
         int rc = FApi.PrepareV2(FDb, next, static_cast<int>(end - next) + 1, &raw, &tail);
         std::unique_ptr<sqlite3_stmt, decltype(finalize)> statement(raw, finalize);
-        if (rc != SQLITE_OK) return Failure(CurrentError(rc));
+        if (rc != SQLITE_OK) {
+            TDBError error = AtStatement(CurrentError(rc), text, next);
+            // SQLite 3.38 and later also tell where in the statement the error was found.
+            const int at = FApi.ErrorOffset ? FApi.ErrorOffset(FDb) : -1;
+            if (at >= 0 && at < end - next) {
+                error.Spot = TErrorSpot::Error;
+                error.Offset = static_cast<size_t>(next - text.data()) + static_cast<size_t>(at);
+            }
+            return Failure(std::move(error));
+        }
         if (!tail || tail <= next) break; // nothing consumed: only blanks or comments left
+        const char* const statementText = next;
         next = tail;
         if (!statement) continue; // blanks or a comment between statements
         while ((rc = FApi.Step(statement.get())) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            TDBError error = CurrentError(rc);
+            TDBError error = AtStatement(CurrentError(rc), text, statementText);
             statement.reset(); // finalized before the rollback
             return Failure(std::move(error));
         }

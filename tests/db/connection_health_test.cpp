@@ -10,7 +10,7 @@ namespace {
 TOdbcDiagRecord Record(const std::string& state, const std::string& text, int native = 0) {
     TOdbcDiagRecord r;
     r.SqlState = state;
-    r.Error = {EngineErrorCode(state), native, "[" + state + "] " + text};
+    r.Error = {EngineErrorCode(state), native, "[" + state + "] " + text, state};
     return r;
 }
 
