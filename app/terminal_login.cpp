@@ -95,14 +95,16 @@ bool TTerminalLogin::AskTerminal(const std::string& databaseName, const std::str
     termios silent = saved;
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     silent.c_lflag |= ECHONL;
+    // Echo goes off before the question shows: an answer typed the moment it shows must
+    // not appear, nor be thrown away.
+    if (tcsetattr(tty.Get(), TCSANOW, &silent) != 0) return false;
     FAsking = true;
     const ScopeExit restore([&] {
-        tcsetattr(tty.Get(), TCSAFLUSH, &saved);
+        tcsetattr(tty.Get(), TCSANOW, &saved);
         FAsking = false;
     });
     WriteAll(tty.Get(), "\r\033[KPassword for " + (userName.empty() ? std::string() : userName + " on ") +
                             databaseName + ": ");
-    if (tcsetattr(tty.Get(), TCSAFLUSH, &silent) != 0) return false;
     char c = 0;
     for (;;) {
         // Polled, so that a cancelled run does not wait for an answer.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/scope_exit.h"
+#include "db/connection_string.h"
 #include "db/query.h"
 #include "error_log.h"
 #include "run_options.h"
@@ -104,6 +105,13 @@ int Usage(const std::string& message) {
 }
 
 int Run(const TRunOptions& options) {
+    // A command line is there for every user of the machine to read (ps, /proc).
+    struct stat database {};
+    if (stat(options.Database.c_str(), &database) != 0 && HasPasswordAttribute(options.Database))
+        return Usage("the connection string holds a password, which every user of this machine could read "
+                     "on the command line; use a data source that names the user, and give its password "
+                     "with --password-file, " +
+                     std::string(kPasswordVariable) + " or at the terminal's prompt");
     for (const std::string& path : options.Files)
         if (const std::string why = Unreadable(path); !why.empty())
             return Usage("cannot open '" + path + "': " + why);

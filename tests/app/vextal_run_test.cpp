@@ -462,6 +462,8 @@ TEST_F(VextalRunUsage, RefusesWhatNamesNoRun) {
         {{"-d", db, "--log"}, "option '--log' requires an argument"},
         {{"-d", db, "a.sql", "missing.sql"}, "cannot open 'missing.sql': No such file or directory"},
         {{"-d", db, "a.sql", "."}, "cannot open '.': Is a directory"},
+        {{"-d", "Driver=SQLite3;Database=" + db + ";PWD=secret", "a.sql"},
+         "the connection string holds a password"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Says);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include "db/db_errors.h"
 #include "db/delimiter_hint.h"
@@ -267,6 +268,26 @@ TEST_P(MultiStatement, AFailedTextLeavesTheConnectionReadyForTheNext) {
         Run("insert into " + table + " values (" + std::to_string(round) + ")");
     }
     EXPECT_EQ(Values(), "0,1,2");
+}
+
+// A run is a thread of its own, and the next run another one: a text that failed on one
+// thread leaves nothing that makes the next thread's request, or the session's end, wait.
+// (MariaDB's driver keeps its connection lock held by the thread whose text failed.)
+TEST_P(MultiStatement, AFailedTextLeavesNothingThatBlocksAnotherThread) {
+    Run("create table " + table + " (x int)");
+    const auto onAThreadOfItsOwn = [](const std::function<void()>& request) {
+        auto done = std::async(std::launch::async, request);
+        if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "a request waited a minute for the connection";
+            std::abort(); // the waiting thread cannot be ended otherwise
+        }
+        done.get();
+    };
+    onAThreadOfItsOwn([&] { RunFailing("select 1;\nselect x from " + table + "_none;\nselect 2;\n"); });
+    onAThreadOfItsOwn([&] { Run("insert into " + table + " values (7)"); });
+    onAThreadOfItsOwn([&] { RunFailing("insert into " + table + " values (8);\nselec 9;\n"); });
+    EXPECT_EQ(Values(), GetParam() == Engine::Postgres ? "7" : "7,8");
+    // The session ends on this thread (TearDown) as the program's does at exit.
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MultiStatement,
