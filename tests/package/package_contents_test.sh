@@ -39,8 +39,9 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./|/|')
 has() { echo "$files" | grep -qx -- "$1" || fail "the package lacks $1"; }
 
 expected=(
-  /usr/bin/vextal /usr/bin/region-preview
-  /usr/share/man/man1/vextal.1.gz /usr/share/man/man1/region-preview.1.gz
+  /usr/bin/vextal /usr/bin/vextal-run /usr/bin/region-preview
+  /usr/share/man/man1/vextal.1.gz /usr/share/man/man1/vextal-run.1.gz /usr/share/man/man1/region-preview.1.gz
+  /usr/share/bash-completion/completions/vextal-run
   /usr/share/applications/vextal.desktop
   /usr/share/metainfo/org.example.vextal.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/vextal.svg
@@ -57,8 +58,8 @@ for path in "${expected[@]}"; do has "$path"; done
 # The README is the developers' (building and testing from the source tree).
 if echo "$files" | grep -qx /usr/share/doc/vextal/README.md; then fail "the package installs the developers' README"; fi
 
-# Only the places a desktop program installs into.
-outside=$(echo "$files" | grep -Ev '^/usr/(bin/[^/]+|share/(applications/[^/]+\.desktop|metainfo/[^/]+\.metainfo\.xml|icons/hicolor/(scalable|[0-9]+x[0-9]+)/apps/[^/]+\.(png|svg)|man/man[1-8]/[^/]+\.[1-8]\.gz|doc/vextal/.+))$' || true)
+# Only the places a desktop program (and a command-line one, with its completion) installs into.
+outside=$(echo "$files" | grep -Ev '^/usr/(bin/[^/]+|share/(bash-completion/completions/[^/]+|applications/[^/]+\.desktop|metainfo/[^/]+\.metainfo\.xml|icons/hicolor/(scalable|[0-9]+x[0-9]+)/apps/[^/]+\.(png|svg)|man/man[1-8]/[^/]+\.[1-8]\.gz|doc/vextal/.+))$' || true)
 [ -z "$outside" ] || fail "files outside the expected places: $outside"
 
 for program in $(echo "$files" | sed -n 's|^/usr/bin/||p'); do
