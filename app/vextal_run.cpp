@@ -114,7 +114,7 @@ int Run(const TRunOptions& options) {
                      std::string(kPasswordVariable) + " or at the terminal's prompt");
     for (const std::string& path : options.Files)
         if (const std::string why = Unreadable(path); !why.empty())
-            return Usage("cannot open '" + path + "': " + why);
+            return Usage(std::string("cannot open '").append(path).append("': ").append(why));
 
     // The signals that end a run are taken as events by the main thread alone: blocked
     // before any thread starts, so every thread inherits the mask.

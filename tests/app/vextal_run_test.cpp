@@ -60,6 +60,7 @@ public:
                 dup2(null, 0);
             }
             std::vector<char*> raw;
+            raw.reserve(argv.size() + 1);
             for (std::string& a : argv) raw.push_back(a.data());
             raw.push_back(nullptr);
             execv(raw[0], raw.data());
