@@ -55,7 +55,7 @@ public:
         return false;
     }
 
-    void ShowMessage(const std::string& text) override { ShowMessageBox(text); }
+    void ShowMessage(const std::string& text) override { FComponent.ShowMessage(text); }
 
 private:
     const TRegionComp& FComponent;
@@ -79,6 +79,8 @@ void TRegionComp::Destroy() {
     FRgn.Reset();
     TComponent::Destroy();
 }
+
+void TRegionComp::ShowMessage(const std::string& text) const { ShowMessageBox(text); }
 
 TForm* TRegionComp::OwnerForm() const { return dynamic_cast<TForm*>(Owner()); }
 

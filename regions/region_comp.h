@@ -58,6 +58,10 @@ public:
     virtual void Attach();
     // Removes the hook.
     virtual void Detach();
+    // Tells the user what the description's evaluation reports without failing ("External
+    // region NAME not found"): a message box. A subclass that shows such messages its own
+    // way (a designer showing them beside the line) overrides it.
+    virtual void ShowMessage(const std::string& text) const;
 
     // The region built from the description (owned by this component); 0 while none.
     HRGN Rgn() const { return FRgn.Get(); }

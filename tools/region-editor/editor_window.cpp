@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -421,6 +423,7 @@ void EditorWindow::windowChanged() {
     guides.client = QRect(client.left, client.top, client.right - client.left, client.bottom - client.top);
     canvas_->setGuides(guides);
     evaluateNow();
+    if (tryIt_ && tryIt_->Visible()) tryIt(); // shows the panel's frame and size
 }
 
 std::filesystem::path EditorWindow::baseFolder() const {
@@ -794,13 +797,15 @@ void EditorWindow::showStatus(const QString& text) { statusText_->setText(text);
 // Try it ---------------------------------------------------------------------------------
 
 void EditorWindow::tryIt() {
+    // The simulated window's frame can only be given to a window being made.
+    if (tryIt_ && tryIt_->BorderStyle() != window_.borderStyle) {
+        tryIt_->Free();
+        tryIt_ = nullptr;
+    }
+    const bool opening = !tryIt_ || !tryIt_->Visible();
     if (!tryIt_) {
         tryIt_ = Create<TTryItForm>(&Application());
-        // A sizeable frame, so the user can drag its edges; the sizeable tool window keeps
-        // its small caption.
-        tryIt_->SetBorderStyle(window_.borderStyle == bsSizeToolWin ? bsSizeToolWin : bsSizeable);
-        const QPoint at = geometry().topLeft() + QPoint(40, 80);
-        tryIt_->SetBounds(at.x(), at.y(), window_.width, window_.height);
+        tryIt_->SetBorderStyle(window_.borderStyle);
         tryIt_->SetClientDrag(action(QStringLiteral("clientDrag"))->isChecked());
         tryIt_->OnResized = [this](int width, int height) {
             showStatus(tr("Try it: %1 \u00d7 %2").arg(width).arg(height));
@@ -809,8 +814,26 @@ void EditorWindow::tryIt() {
     tryIt_->SetCaption("Try it - " + (currentFile_.isEmpty()
                                           ? std::string("Untitled")
                                           : QFileInfo(currentFile_).fileName().toStdString()));
+    // It shows the simulated window: the panel's size, beside the editor, never over it.
+    const QPoint at = opening ? tryItPlace() : QPoint(tryIt_->Left(), tryIt_->Top());
+    tryIt_->SetBounds(at.x(), at.y(), window_.width, window_.height);
     updateTryIt();
     tryIt_->Show();
+    if (window_.borderStyle != bsSizeable && window_.borderStyle != bsSizeToolWin)
+        showStatus(tr("Try it: a %1 window cannot be resized by dragging; set its size in the Window panel")
+                       .arg(fromStd(std::string(BorderStyleName(window_.borderStyle)))));
+}
+
+QPoint EditorWindow::tryItPlace() const {
+    const QRect editor = frameGeometry();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : editor;
+    const int gap = 12;
+    int x = editor.right() + 1 + gap; // to the right of the editor
+    if (x + window_.width > screen.right() + 1) x = editor.left() - gap - window_.width; // else left
+    if (x < screen.left()) x = screen.right() + 1 - window_.width; // no room: at the screen's edge
+    const int y =
+        std::clamp(editor.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - window_.height));
+    return {std::max(x, screen.left()), y};
 }
 
 void EditorWindow::updateTryIt() {

@@ -103,6 +103,8 @@ private:
     void syncText(int selectLine);
     void scheduleEvaluation();
     void windowChanged();
+    // Where "Try it" opens: beside the editor, on its screen.
+    QPoint tryItPlace() const;
     std::filesystem::path baseFolder() const;
 
     // Evaluation results to the views.

@@ -37,10 +37,20 @@ private:
     std::filesystem::path FBaseFolder;
 };
 
+// The form's region component, whose evaluation reports no message in a box: the editor
+// evaluates the same description itself and shows its messages beside the line and in its
+// status bar, and a box would take the keystrokes typed meanwhile.
+class TTryItRegion : public TFormRegion {
+public:
+    using TFormRegion::TFormRegion;
+    const char* ClassName() const noexcept override { return "TTryItRegion"; }
+    void ShowMessage(const std::string&) const override {}
+};
+
 TTryItForm::TTryItForm(TComponent* owner) : TForm(owner) {
     SetCaption("Try it");
     SetBorderStyle(bsSizeable);
-    FFormRegion = Create<TFormRegion>(this);
+    FFormRegion = Create<TTryItRegion>(this);
     FFormRegion->SetName("FormRegion1");
     FFormRegion->SetClientDrag(true);
 }

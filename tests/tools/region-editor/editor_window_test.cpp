@@ -32,6 +32,7 @@
 #include "editor_settings.h"
 #include "editor_window.h"
 #include "file_dialog_driver.h"
+#include "modal_watch.h"
 #include "region_canvas.h"
 #include "try_it_form.h"
 #include "user/window.h"
@@ -355,6 +356,77 @@ TEST_F(EditorWindowTest, CanvasColoursDoNotDependOnTheTheme) {
     // Contrast between region and window: the lightness differs by more than half the range.
     EXPECT_GT(qAbs(light.first.lightness() - light.second.lightness()), 100);
     window.setPalette(QPalette());
+}
+
+// A T line naming no region: no evaluation opens a box (it would take the keystrokes typed
+// meanwhile), neither the editor's nor the Try-it form's, whose region is rebuilt on every
+// edit and every size change; the message is in the status bar.
+TEST_F(EditorWindowTest, AMissingNamedRegionOpensNoBoxAnywhere) {
+    QStringList boxes;
+    ModalWatch watch([&](QWidget& modal) {
+        const QLabel* label = modal.findChild<QLabel*>();
+        boxes << (label ? label->text() : modal.objectName());
+        modal.close();
+        return false;
+    });
+    setText(window, QStringLiteral("R0,0,W,H\nTLT0,0,nosuch"));
+    window.evaluateNow();
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("External region NOSUCH not found")))
+        << window.statusText().toStdString();
+    window.tryIt();
+    TTryItForm* form = window.tryItForm();
+    ASSERT_NE(form, nullptr);
+    type(window.editor(), QStringLiteral("\nR1,1,2,2"));
+    window.evaluateNow();
+    form->SetBounds(form->Left(), form->Top(), 300, 150);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
+    form->SetVisible(false);
+}
+
+// Try it shows the simulated window: the Window panel's border style and size, at every
+// opening (not the size the user last dragged it to), beside the editor and not over it;
+// a frame the user cannot drag is said so, and the panel's size is what changes it.
+TEST_F(EditorWindowTest, TryItOpensAsTheSimulatedWindowBesideTheEditor) {
+    window.resize(480, 400);
+    window.move(0, 0);
+    setText(window, QStringLiteral("R0,0,W,H"));
+    const struct {
+        const char* Style;
+        TFormBorderStyle Expected;
+        bool Resizable;
+    } cases[] = {{"bsNone", bsNone, false}, {"bsDialog", bsDialog, false}, {"bsSizeable", bsSizeable, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Style);
+        WindowSettings s = window.windowPanel()->settings();
+        s.borderStyle = QString::fromLatin1(c.Style);
+        s.width = 200;
+        s.height = 150;
+        window.windowPanel()->setSettings(s);
+        window.tryIt();
+        TTryItForm* form = window.tryItForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->BorderStyle(), c.Expected);
+        EXPECT_EQ(form->Width(), 200);
+        EXPECT_EQ(form->Height(), 150);
+        const QRect editor = window.frameGeometry();
+        const QRect tried(form->Left(), form->Top(), form->Width(), form->Height());
+        EXPECT_FALSE(editor.intersects(tried)) << "editor " << editor.x() << "," << editor.width()
+                                               << " try it " << tried.x() << "," << tried.width();
+        EXPECT_EQ(window.statusText().contains(QStringLiteral("cannot be resized")), !c.Resizable)
+            << window.statusText().toStdString();
+        // Dragged to another size, closed, opened again: the panel's size.
+        form->SetBounds(form->Left(), form->Top(), 260, 190);
+        form->SetVisible(false);
+        window.tryIt();
+        EXPECT_EQ(window.tryItForm()->Width(), 200);
+        EXPECT_EQ(window.tryItForm()->Height(), 150);
+        // The panel's size changes the open window.
+        s.width = 220;
+        window.windowPanel()->setSettings(s);
+        EXPECT_EQ(window.tryItForm()->Width(), 220);
+        window.tryItForm()->SetVisible(false);
+    }
 }
 
 TEST_F(EditorWindowTest, TryItIsAFormWhoseOutlineFollowsEditsAndItsOwnSize) {
