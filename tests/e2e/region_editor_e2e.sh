@@ -58,9 +58,9 @@ sleep 0.3
 step "the rounded rectangle selected by a click; its right and bottom edges follow the window"
 xdotool mousemove $((x0 + 30)) $((y0 + 50)) click 1
 sleep 0.3
-xdotool key ctrl+alt+Right
+xdotool key alt+Right
 sleep 0.2
-xdotool key ctrl+alt+Down
+xdotool key alt+Down
 sleep 0.3
 [ -n "$shots" ] && mkdir -p "$shots" && import -window "$id" "$shots/e2e_drawn.png"
 

@@ -38,8 +38,10 @@ DescriptionEdit::DescriptionEdit(QWidget* parent)
     setFont(font);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setPlaceholderText(tr("One command a line, for example\nU0,0,W,H,10,10\nD\nE20,20,60,60"));
+    // Tab moves on to the next pane, as in any form: a description needs no tab
+    // characters (one pasted in stays as it is).
+    setTabChangesFocus(true);
     // The description is plain text: pasting rich text keeps only its characters.
-    setTabChangesFocus(false);
     setAcceptDrops(true);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &DescriptionEdit::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {

@@ -42,6 +42,13 @@
 
 namespace {
 
+// Gives action the platform's keys for standard, and fallback when the platform has none.
+void withDefaultKey(QAction* action, QKeySequence::StandardKey standard, const QKeySequence& fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    if (!keys.contains(fallback)) keys.append(fallback);
+    action->setShortcuts(keys);
+}
+
 QVector<QRect> toRects(const std::vector<RECT>& rects) {
     QVector<QRect> out;
     out.reserve(qsizetype(rects.size()));
@@ -121,9 +128,13 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (selectedLine() != shownLine_) {
             document_.closeStep();
+            deselected_ = false;
             showSelection();
         }
     });
+    connect(canvas_, &RegionCanvas::nudged, this, &EditorWindow::nudgeSelected);
+    connect(canvas_, &RegionCanvas::deleteRequested, this, &EditorWindow::deleteSelected);
+    connect(canvas_, &RegionCanvas::deselectRequested, this, &EditorWindow::deselect);
     connect(canvas_, &RegionCanvas::clickedAt, this, &EditorWindow::canvasClicked);
     connect(canvas_, &RegionCanvas::boxDrawn, this, &EditorWindow::boxDrawn);
     connect(canvas_, &RegionCanvas::polygonDrawn, this, &EditorWindow::polygonDrawn);
@@ -197,11 +208,16 @@ void EditorWindow::createActions() {
     recentMenu_ = file->addMenu(tr("Open &Recent"));
     file->addAction(make("fileSave", tr("&Save"), QKeySequence::Save, [this] { save(); }));
     file->addAction(make("fileSaveAs", tr("Save &As..."), QKeySequence::SaveAs, [this] { saveAs(); }));
+    // The platform theme may have no key for these (a plain X session has none for Save As,
+    // some themes none for Quit): the usual ones are always there.
+    withDefaultKey(action(QStringLiteral("fileSaveAs")), QKeySequence::SaveAs,
+                   QKeySequence(tr("Ctrl+Shift+S")));
     file->addSeparator();
     file->addAction(
         make("exportPng", tr("&Export PNG..."), QKeySequence(tr("Ctrl+E")), [this] { exportPngAs(); }));
     file->addSeparator();
     file->addAction(make("quit", tr("&Quit"), QKeySequence::Quit, [this] { close(); }));
+    withDefaultKey(action(QStringLiteral("quit")), QKeySequence::Quit, QKeySequence(tr("Ctrl+Q")));
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     // Their texts name the step ("&Undo Move shape") and follow the history by themselves.
@@ -259,10 +275,12 @@ void EditorWindow::createActions() {
         WindowEdge edge;
         const char* key;
     } anchors[] = {
-        {"anchorLeft", "&Left Edge Follows Width (W-n)", WindowEdge::Left, "Ctrl+Alt+Left"},
-        {"anchorRight", "Right Edge Follows &Width (W-n)", WindowEdge::Right, "Ctrl+Alt+Right"},
-        {"anchorTop", "&Top Edge Follows Height (H-n)", WindowEdge::Top, "Ctrl+Alt+Up"},
-        {"anchorBottom", "Bottom Edge Follows &Height (H-n)", WindowEdge::Bottom, "Ctrl+Alt+Down"},
+        // Alt with an arrow: Ctrl+Alt and Shift+Alt with arrows switch workspaces on the
+        // common desktops (openbox, GNOME, KDE), Super with arrows tiles windows.
+        {"anchorLeft", "&Left Edge Follows Width (W-n)", WindowEdge::Left, "Alt+Left"},
+        {"anchorRight", "Right Edge Follows &Width (W-n)", WindowEdge::Right, "Alt+Right"},
+        {"anchorTop", "&Top Edge Follows Height (H-n)", WindowEdge::Top, "Alt+Up"},
+        {"anchorBottom", "Bottom Edge Follows &Height (H-n)", WindowEdge::Bottom, "Alt+Down"},
     };
     for (const auto& a : anchors) {
         QAction* act =
@@ -469,7 +487,7 @@ void EditorWindow::showSelection() {
     shownLine_ = line;
     ShapeHandles handles;
     QRegion highlight;
-    if (line >= 0 && size_t(line) < document().lineCount()) {
+    if (!deselected_ && line >= 0 && size_t(line) < document().lineCount()) {
         highlight = lineOutline(line);
         handles = shapeHandles(document().parsedLine(size_t(line)), window_);
         if (handles.layout != ShapeHandles::Layout::None && !handles.editable &&
@@ -485,7 +503,37 @@ void EditorWindow::showSelection() {
 // Canvas input -------------------------------------------------------------------------
 
 void EditorWindow::canvasClicked(QPoint point) {
-    if (const auto line = evaluation_.lineAt(point.x(), point.y())) edit_->selectLine(int(*line));
+    const auto line = evaluation_.lineAt(point.x(), point.y());
+    if (!line) return deselect(); // a click on no shape
+    deselected_ = false;
+    edit_->selectLine(int(*line));
+    showSelection();
+}
+
+void EditorWindow::deselect() {
+    deselected_ = true;
+    showSelection();
+}
+
+void EditorWindow::nudgeSelected(QPoint delta) {
+    const int line = selectedLine();
+    if (deselected_ || line < 0 || size_t(line) >= document().lineCount()) return;
+    const DescriptionLine parsed = document().parsedLine(size_t(line));
+    if (!parsed.isShape()) return;
+    if (!parsed.editable()) {
+        showStatus(tr("Line %1 holds an expression the editor cannot rewrite; change it in the text.")
+                       .arg(line + 1));
+        return;
+    }
+    if (const auto command = dragEdit(document(), size_t(line), kWholeShape, delta.x(), delta.y(), window_))
+        push(*command, line);
+}
+
+void EditorWindow::deleteSelected() {
+    const int line = selectedLine();
+    if (deselected_ || line < 0 || size_t(line) >= document().lineCount()) return;
+    if (!document().parsedLine(size_t(line)).isShape()) return;
+    push(removeLines(document(), size_t(line), 1), qMin(line, int(document().lineCount()) - 2));
 }
 
 void EditorWindow::insertShapeLine(const std::string& text, const QString& label) {

@@ -114,6 +114,11 @@ private:
 
     // Canvas input.
     void canvasClicked(QPoint point);
+    // The canvas's keys for the selected shape.
+    void nudgeSelected(QPoint delta);
+    void deleteSelected();
+    // No shape selected on the canvas (the text keeps its cursor) until a line is chosen.
+    void deselect();
     void boxDrawn(CanvasTool tool, QRect box);
     void polygonDrawn(const QPolygon& points);
     void externalPlaced(QPoint point);
@@ -132,6 +137,7 @@ private:
     QString currentFile_;
     static constexpr int kNoLineShown = -2; // below any line the text pane can select
     int shownLine_ = kNoLineShown;          // the line whose shape the canvas shows
+    bool deselected_ = false;               // the canvas shows no selection
     // The line a command selects once the text pane shows it (-1: the first changed line).
     int selectAfterChange_ = -1;
     // The change comes from the text pane: it shows it already, evaluation waits.

@@ -431,6 +431,26 @@ void RegionCanvas::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) return zoomIn();
     if (event->key() == Qt::Key_Minus) return zoomOut();
+    if (polygon_.isEmpty() && !dragging_) {
+        // Plain or with Shift only: Alt and Ctrl with an arrow belong to the menus.
+        const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        const int step = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+        QPoint delta;
+        switch (event->key()) {
+        case Qt::Key_Left: delta = QPoint(-step, 0); break;
+        case Qt::Key_Right: delta = QPoint(step, 0); break;
+        case Qt::Key_Up: delta = QPoint(0, -step); break;
+        case Qt::Key_Down: delta = QPoint(0, step); break;
+        default: break;
+        }
+        if (!delta.isNull() && others == Qt::NoModifier) {
+            if (handles_.kind != CanvasHandles::None) emit nudged(delta);
+            return;
+        }
+        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+            return emit deleteRequested();
+        if (event->key() == Qt::Key_Escape) return emit deselectRequested();
+    }
     QWidget::keyPressEvent(event);
 }
 

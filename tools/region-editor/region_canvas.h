@@ -93,6 +93,11 @@ signals:
     void readOnlyTouched();
     // A right click (after selecting the shape under it).
     void contextMenuRequested(QPoint globalPos);
+    // Keys on the canvas for the selected shape: an arrow (delta 1 px, with Shift 10 px),
+    // Delete or Backspace, Escape when nothing is being drawn or dragged.
+    void nudged(QPoint delta);
+    void deleteRequested();
+    void deselectRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

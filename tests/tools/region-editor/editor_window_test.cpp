@@ -23,6 +23,7 @@
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,12 @@ void type(DescriptionEdit* edit, const QString& text) {
                         c == '\n' ? QString() : QString(c));
         QApplication::sendEvent(edit, &press);
     }
+}
+
+// A key pressed on widget (the canvas, the text pane) as the keyboard sends it.
+void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &event);
 }
 
 void setText(EditorWindow& window, const QString& text) {
@@ -356,6 +363,69 @@ TEST_F(EditorWindowTest, CanvasColoursDoNotDependOnTheTheme) {
     // Contrast between region and window: the lightness differs by more than half the range.
     EXPECT_GT(qAbs(light.first.lightness() - light.second.lightness()), 100);
     window.setPalette(QPalette());
+}
+
+// The canvas's keys for the selected shape: arrows nudge it by 1 px (Shift: 10), each an
+// undo step; Delete removes its line; Escape, or a click on no shape, deselects it, and
+// then the keys touch nothing. Arrows with Ctrl or Alt are left to the menus.
+TEST_F(EditorWindowTest, CanvasKeysNudgeDeleteAndDeselectTheSelectedShape) {
+    setText(window, QStringLiteral("R10,10,50,40\nE100,100,140,130"));
+    window.editor()->selectLine(0);
+    RegionCanvas* canvas = window.canvas();
+    press(canvas, Qt::Key_Right);
+    press(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    press(canvas, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(window.document().lines(), lines({"R11,20,51,50", "E100,100,140,130"}));
+    window.action(QStringLiteral("undo"))->trigger();
+    EXPECT_EQ(window.document().lines(), lines({"R11,10,51,40", "E100,100,140,130"}));
+
+    press(canvas, Qt::Key_Escape);
+    EXPECT_EQ(canvas->handles().kind, CanvasHandles::None);
+    press(canvas, Qt::Key_Right);
+    press(canvas, Qt::Key_Delete);
+    EXPECT_EQ(window.document().lines(), lines({"R11,10,51,40", "E100,100,140,130"}));
+
+    // A click on the ellipse selects it again; one on empty canvas deselects.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toWidget(QPointF(120.5, 115.5)).toPoint());
+    EXPECT_EQ(window.editor()->textCursor().blockNumber(), 1);
+    EXPECT_NE(canvas->handles().kind, CanvasHandles::None);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toWidget(QPointF(300.5, 20.5)).toPoint());
+    EXPECT_EQ(canvas->handles().kind, CanvasHandles::None);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toWidget(QPointF(120.5, 115.5)).toPoint());
+    press(canvas, Qt::Key_Delete);
+    EXPECT_EQ(window.document().lines(), lines({"R11,10,51,40"}));
+}
+
+// Keys no desktop takes and every platform theme has: Save As and Quit always have theirs;
+// the anchors are Alt with an arrow (Ctrl+Alt and Shift+Alt with arrows switch workspaces
+// on openbox, GNOME and KDE); Tab leaves the text pane.
+TEST_F(EditorWindowTest, KeysTheDesktopsLeaveToTheEditor) {
+    EXPECT_TRUE(window.action(QStringLiteral("fileSaveAs"))
+                    ->shortcuts()
+                    .contains(QKeySequence(QStringLiteral("Ctrl+Shift+S"))));
+    EXPECT_TRUE(
+        window.action(QStringLiteral("quit"))->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
+    const char* anchors[][2] = {{"anchorLeft", "Alt+Left"},
+                                {"anchorRight", "Alt+Right"},
+                                {"anchorTop", "Alt+Up"},
+                                {"anchorBottom", "Alt+Down"}};
+    for (const auto& [name, key] : anchors) {
+        const QList<QKeySequence> keys = window.action(QString::fromLatin1(name))->shortcuts();
+        EXPECT_EQ(keys, QList<QKeySequence>{QKeySequence(QString::fromLatin1(key))}) << name;
+    }
+    for (QAction* a : window.findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) {
+            const QKeyCombination c = k[0];
+            const bool arrow = c.key() == Qt::Key_Left || c.key() == Qt::Key_Right || c.key() == Qt::Key_Up ||
+                               c.key() == Qt::Key_Down;
+            const bool workspaceKeys = (c.keyboardModifiers() & Qt::AltModifier) &&
+                                       (c.keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+            EXPECT_FALSE(arrow && workspaceKeys) << a->objectName().toStdString();
+        }
+    setText(window, QStringLiteral("R0,0,10,10"));
+    window.editor()->setFocus();
+    press(window.editor(), Qt::Key_Tab);
+    EXPECT_EQ(window.document().lines(), lines({"R0,0,10,10"})); // no tab typed
 }
 
 // A T line naming no region: no evaluation opens a box (it would take the keystrokes typed
