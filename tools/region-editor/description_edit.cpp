@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "description_highlighter.h"
+#include "document.h"
 
 // The gutter left of the text: line numbers, indent guides and the error marker.
 class DescriptionGutter : public QWidget {
@@ -265,4 +267,16 @@ void DescriptionEdit::selectLine(int line) {
     QTextCursor c(block);
     setTextCursor(c);
     ensureCursorVisible();
+}
+
+void DescriptionEdit::insertFromMimeData(const QMimeData* source) {
+    // Measured in UTF-8, as the file is: what the text would hold with the insertion.
+    const qsizetype inserted = source->hasText() ? source->text().toUtf8().size() : 0;
+    const qsizetype kept = toPlainText().toUtf8().size() - textCursor().selectedText().toUtf8().size();
+    if (inserted > 0 && size_t(kept + inserted) > kMaxDescriptionSize) {
+        emit insertRefused(QString::fromStdString(
+            tooLargeMessage("The text with what is inserted", size_t(kept + inserted))));
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }

@@ -39,12 +39,15 @@ signals:
     // history for typing and mouse work, so the pane has none of its own.
     void undoRequested();
     void redoRequested();
+    // A paste or drop refused, and why (the text would pass the largest description).
+    void insertRefused(const QString& why);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     // The failing line's tool tip: its whole message.

@@ -125,6 +125,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(edit_, &DescriptionEdit::userEdited, this, &EditorWindow::textEdited);
     connect(edit_, &DescriptionEdit::undoRequested, this, &EditorWindow::undo);
     connect(edit_, &DescriptionEdit::redoRequested, this, &EditorWindow::redo);
+    connect(edit_, &DescriptionEdit::insertRefused, this, &EditorWindow::showStatus);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (selectedLine() != shownLine_) {
             document_.closeStep();

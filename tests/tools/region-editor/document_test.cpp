@@ -189,6 +189,27 @@ TEST_F(DocumentTest, FilesThatCannotBeReadOrWrittenRaise) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1);
 }
 
+// A description far beyond any real one is refused before it is read, with its size and
+// the limit in the message; one of exactly the largest size opens.
+TEST_F(DocumentTest, AFileFarBeyondAnyDescriptionIsRefusedWithItsSize) {
+    std::string line = "R0,0,W,H\r\n";
+    std::string text;
+    while (text.size() + line.size() <= kMaxDescriptionSize) text += line;
+    text.append(kMaxDescriptionSize - text.size(), ' ');
+    WriteBytes(Folder() / "largest.rgn", text);
+    EXPECT_GT(Document::load(Folder() / "largest.rgn").lineCount(), 90000u);
+    WriteBytes(Folder() / "huge.rgn", std::string(50u << 20, 'R'));
+    try {
+        Document::load(Folder() / "huge.rgn");
+        ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& e) {
+        const std::string message = e.Message();
+        EXPECT_NE(message.find("huge.rgn\" is 50.0 MB: the editor takes descriptions of up to 1 MB"),
+                  std::string::npos)
+            << message;
+    }
+}
+
 // As a careful editor saves: the file keeps its mode and, where this process may give it,
 // its owner; a link stays a link to the file it names; nothing is left beside them.
 TEST_F(DocumentTest, SavingKeepsTheFilesModeOwnerAndLink) {

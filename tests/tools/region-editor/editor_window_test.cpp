@@ -3,6 +3,7 @@
 // behaviour (completion, markup, remembered folder, palette), unsaved changes, Try it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -426,6 +427,22 @@ TEST_F(EditorWindowTest, KeysTheDesktopsLeaveToTheEditor) {
     window.editor()->setFocus();
     press(window.editor(), Qt::Key_Tab);
     EXPECT_EQ(window.document().lines(), lines({"R0,0,10,10"})); // no tab typed
+}
+
+// A paste that would make the text far larger than any description is refused and said
+// so; the text stays as it was. A paste of ordinary size goes in.
+TEST_F(EditorWindowTest, APasteFarBeyondAnyDescriptionIsRefused) {
+    setText(window, QStringLiteral("R0,0,10,10"));
+    window.editor()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString(2 << 20, QLatin1Char('R')));
+    window.editor()->paste();
+    EXPECT_EQ(window.document().lines(), lines({"R0,0,10,10"}));
+    EXPECT_TRUE(window.statusText().contains(
+        QStringLiteral("is 2.0 MB: the editor takes descriptions of up to 1 MB")))
+        << window.statusText().toStdString();
+    QApplication::clipboard()->setText(QStringLiteral("\nE0,0,5,5"));
+    window.editor()->paste();
+    EXPECT_EQ(window.editor()->toPlainText(), QStringLiteral("R0,0,10,10\nE0,0,5,5"));
 }
 
 // A T line naming no region: no evaluation opens a box (it would take the keystrokes typed

@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,9 @@ std::string readWholeFile(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error))
         throw EFOpenError("Cannot open file \"" + file.string() + "\". Not a regular file");
+    // Before reading: a huge file is refused without holding it in memory.
+    if (const auto size = std::filesystem::file_size(file, error); !error && size > kMaxDescriptionSize)
+        throw EFOpenError(tooLargeMessage("\"" + file.string() + "\"", size_t(size)));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + file.string() + "\". " + std::strerror(errno));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -31,6 +35,15 @@ std::string readWholeFile(const std::filesystem::path& file) {
 }
 
 } // namespace
+
+std::string tooLargeMessage(const std::string& what, size_t size) {
+    char megabytes[32];
+    std::snprintf(megabytes, sizeof megabytes, "%.1f MB", double(size) / double(1 << 20));
+    return what + " is " + megabytes + ": the editor takes descriptions of up to " +
+           std::to_string(kMaxDescriptionSize >> 20) +
+           " MB (a window's outline is a few kilobytes at most). Generate larger descriptions with a "
+           "program and check them with region-preview.";
+}
 
 Document::Document() : lines_(1) {}
 

@@ -18,6 +18,15 @@
 #include "description_line.h"
 #include "named_regions.h"
 
+// The largest description file the editor opens, and the largest text it takes: a window's
+// outline is a few hundred bytes to a few kilobytes; a megabyte is far beyond any real one
+// and still opens at once. A larger file is refused with a message that says so, rather
+// than an editor that takes minutes to open it and seconds for every keystroke.
+inline constexpr size_t kMaxDescriptionSize = size_t(1) << 20;
+
+// "FILE is 50.0 MB: the editor opens descriptions of up to 1 MB ...".
+std::string tooLargeMessage(const std::string& what, size_t size);
+
 class Document {
 public:
     // One empty line.
@@ -52,8 +61,8 @@ public:
     const NamedRegions& namedRegions() const { return named_; }
 
     // Reads a description file and its named regions (when the sibling file exists).
-    // Throws EFOpenError when the file cannot be read, EFormFileError for a faulty
-    // named-regions file.
+    // Throws EFOpenError when the file cannot be read or is larger than
+    // kMaxDescriptionSize (tooLargeMessage), EFormFileError for a faulty named-regions file.
     static Document load(const std::filesystem::path& file);
     // Writes the description file and the sibling named-regions file (removing a sibling
     // left from earlier when there are no named regions), both or neither, as a
