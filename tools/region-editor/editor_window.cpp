@@ -261,8 +261,14 @@ void EditorWindow::createActions() {
         {"toolExternal", "E&xternal Region", CanvasTool::External, "Alt+6"},
     };
     for (const auto& t : tools) {
-        QAction* a = make(QString::fromLatin1(t.name), tr(t.text), QKeySequence(QString::fromLatin1(t.key)),
-                          [this, tool = t.tool] { canvas_->setTool(tool); });
+        QAction* a =
+            make(QString::fromLatin1(t.name), tr(t.text), QKeySequence(QString::fromLatin1(t.key)),
+                 [this, tool = t.tool] {
+                     canvas_->setTool(tool);
+                     if (tool == CanvasTool::Polygon)
+                         showStatus(tr("Polygon: click each corner; Enter or a double click closes it, "
+                                       "Escape drops it."));
+                 });
         a->setCheckable(true);
         a->setChecked(t.tool == CanvasTool::Select);
         tools_->addAction(a);
@@ -292,14 +298,34 @@ void EditorWindow::createActions() {
     }
 
     QMenu* structure = menuBar()->addMenu(tr("S&tructure"));
-    structure->addAction(make("operationOr", tr("&OR"), QKeySequence(tr("Ctrl+Shift+O")),
-                              [this] { setOperationOfSelectedShape(LineCommand::Or); }));
-    structure->addAction(make("operationAnd", tr("&AND"), QKeySequence(tr("Ctrl+Shift+A")),
-                              [this] { setOperationOfSelectedShape(LineCommand::And); }));
-    structure->addAction(make("operationXor", tr("&XOR"), QKeySequence(tr("Ctrl+Shift+X")),
-                              [this] { setOperationOfSelectedShape(LineCommand::Xor); }));
-    structure->addAction(make("operationDiff", tr("&DIFF"), QKeySequence(tr("Ctrl+Shift+D")),
-                              [this] { setOperationOfSelectedShape(LineCommand::Diff); }));
+    // Each says what it does to the selected shape: its operator line goes before it and
+    // combines it with everything above.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* tip;
+        LineCommand operation;
+        const char* key;
+    } operations[] = {
+        {"operationOr", "&OR: Add the Shape", "The selected shape is added to the shapes above it (OR)",
+         LineCommand::Or, "Ctrl+Shift+O"},
+        {"operationAnd", "&AND: Keep Only the Overlap",
+         "Only where the selected shape overlaps the shapes above it is kept (AND)", LineCommand::And,
+         "Ctrl+Shift+A"},
+        {"operationXor", "&XOR: Flip Where It Lies",
+         "The selected shape adds where the shapes above it are not, and cuts where they are (XOR)",
+         LineCommand::Xor, "Ctrl+Shift+X"},
+        {"operationDiff", "&DIFF: Cut the Shape Out",
+         "The selected shape is cut out of the shapes above it (DIFF)", LineCommand::Diff, "Ctrl+Shift+D"},
+    };
+    for (const auto& o : operations) {
+        QAction* a = make(QString::fromLatin1(o.name), tr(o.text), QKeySequence(tr(o.key)),
+                          [this, operation = o.operation] { setOperationOfSelectedShape(operation); });
+        a->setStatusTip(tr(o.tip));
+        a->setData(tr(o.tip));
+        a->setIconText(a->text().section(QLatin1Char(':'), 0, 0).remove(QLatin1Char('&'))); // "OR" on the bar
+        structure->addAction(a);
+    }
     structure->addSeparator();
     structure->addAction(make("insertBlock", tr("Insert &Block"), QKeySequence(tr("Ctrl+Shift+B")),
                               [this] { insertBlock(); }));
@@ -368,6 +394,9 @@ void EditorWindow::createToolBars() {
     structure->addAction(action(QStringLiteral("tryIt")));
     for (QAction* a : findChildren<QAction*>())
         if (!a->toolTip().isEmpty()) a->setToolTip(a->text().remove(QLatin1Char('&')));
+    // The operators' tips say what they do to the selected shape.
+    for (const char* name : {"operationOr", "operationAnd", "operationXor", "operationDiff"})
+        action(QString::fromLatin1(name))->setToolTip(action(QString::fromLatin1(name))->data().toString());
 }
 
 // Document changes -----------------------------------------------------------------
@@ -642,6 +671,13 @@ void EditorWindow::setOperationOfSelectedShape(LineCommand operation) {
     if (!document().parsedLine(line).isShape()) return insertCommandLine(operation);
     const PlacedEdit edit = setOperation(document(), line, operation);
     push(edit.command, int(edit.selectLine));
+    // Said, since the operator line goes before the shape, not after it.
+    const char* name = operation == LineCommand::Or    ? "operationOr"
+                       : operation == LineCommand::And ? "operationAnd"
+                       : operation == LineCommand::Xor ? "operationXor"
+                                                       : "operationDiff";
+    showStatus(
+        tr("Line %1: %2").arg(edit.selectLine + 1).arg(action(QString::fromLatin1(name))->data().toString()));
 }
 
 void EditorWindow::insertBlock() {

@@ -187,6 +187,10 @@ TEST_F(EditorWindowTest, XorOnASelectedShapeGoesBeforeItsLineAndWrapMakesOneBloc
     window.editor()->selectLine(2);
     window.setOperationOfSelectedShape(LineCommand::Diff); // replaces the operation
     EXPECT_EQ(window.document().lines(), lines({"U0,0,100,50,10,10", "D", "E20,10,80,40"}));
+    // What it did to the shape is said, since its line went before the shape.
+    EXPECT_EQ(window.statusText(),
+              QStringLiteral("Line 3: The selected shape is cut out of the shapes above it (DIFF)"));
+    EXPECT_EQ(window.action(QStringLiteral("operationDiff"))->iconText(), QStringLiteral("DIFF"));
     QTextCursor c(window.editor()->document()->findBlockByNumber(1));
     c.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
