@@ -80,10 +80,13 @@ TDbTestSetup MakeSetup() {
     s->MariaUser = ProcessUniqueName("vx_login");
 
     // The PostgreSQL driver registered as Debian registers it: with CommLog=1, so the
-    // tests show that a password never reaches its log files.
-    Write(s->Dir + "/odbcinst.ini",
-          std::string("[SQLite3]\nDriver=") + kSqliteDriver + "\n\n[PostgreSQL Unicode]\nDriver=" +
-              kPgDriver + "\nDebug=0\nCommLog=1\n\n[MariaDB Unicode]\nDriver=" + kMariaDriver + "\n");
+    // tests show that a password never reaches its log files. Its logs go into the tests'
+    // folder (Logdir, read from this section), which goes at exit, not into /tmp itself.
+    fs::create_directories(s->Dir + "/driver-logs");
+    Write(s->Dir + "/odbcinst.ini", std::string("[SQLite3]\nDriver=") + kSqliteDriver +
+                                        "\n\n[PostgreSQL Unicode]\nDriver=" + kPgDriver +
+                                        "\nDebug=0\nCommLog=1\nLogdir=" + s->Dir +
+                                        "/driver-logs\n\n[MariaDB Unicode]\nDriver=" + kMariaDriver + "\n");
 
     std::string system =
         "[" + s->SqliteDsn + "]\nDriver=" + kSqliteDriver + "\nDatabase=" + s->SqlitePath + "\n\n";
