@@ -160,6 +160,12 @@ void DescriptionEdit::setError(int line, const QString& message) {
     viewport()->update();
 }
 
+void DescriptionEdit::setNotes(const QMap<int, QString>& notes) {
+    if (notes == notes_) return;
+    notes_ = notes;
+    viewport()->update();
+}
+
 void DescriptionEdit::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     const QRect r = contentsRect();
@@ -209,18 +215,28 @@ void DescriptionEdit::paintGutter(QPaintEvent* event) {
 
 void DescriptionEdit::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
-    if (errorLine_ <= 0) return;
-    const QTextBlock block = document()->findBlockByNumber(errorLine_ - 1);
-    if (!block.isValid()) return;
+    const bool dark = palette().color(QPalette::Base).lightness() < 128;
+    for (auto note = notes_.cbegin(); note != notes_.cend(); ++note)
+        if (note.key() != errorLine_)
+            paintBesideLine(note.key(), note.value(), QColor(0xc0, 0x80, 0x00, 36),
+                            dark ? QColor(0xf0, 0xc0, 0x60) : QColor(0x80, 0x50, 0x00));
+    if (errorLine_ > 0)
+        paintBesideLine(errorLine_, errorMessage_, QColor(0xd0, 0x30, 0x30, 40),
+                        dark ? QColor(0xff, 0x80, 0x80) : QColor(0xb0, 0x00, 0x00));
+}
+
+void DescriptionEdit::paintBesideLine(int line, const QString& message, const QColor& band,
+                                      const QColor& ink) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid() || !block.isVisible()) return;
     const QRectF lineRect = blockBoundingGeometry(block).translated(contentOffset());
+    if (lineRect.bottom() < 0 || lineRect.top() > viewport()->height()) return;
     QPainter painter(viewport());
     // The message sits after the line's own text, so the text stays readable.
     const int textEnd = fontMetrics().horizontalAdvance(block.text()) + int(document()->documentMargin());
     const int x = qMax(textEnd + 24, 0) - horizontalScrollBar()->value();
-    painter.fillRect(QRectF(0, lineRect.top(), viewport()->width(), lineRect.height()),
-                     QColor(0xd0, 0x30, 0x30, 40));
-    painter.setPen(palette().color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x80, 0x80)
-                                                                     : QColor(0xb0, 0x00, 0x00));
+    painter.fillRect(QRectF(0, lineRect.top(), viewport()->width(), lineRect.height()), band);
+    painter.setPen(ink);
     QFont f = font();
     f.setItalic(true);
     painter.setFont(f);
@@ -228,19 +244,21 @@ void DescriptionEdit::paintEvent(QPaintEvent* event) {
     // "…"; the whole message is in the status bar and in the line's tool tip.
     const int room = qMax(viewport()->width() - x - 4, 0);
     const QString text =
-        QFontMetrics(f).elidedText(QStringLiteral("\u2190 ") + errorMessage_, Qt::ElideRight, room);
+        QFontMetrics(f).elidedText(QStringLiteral("\u2190 ") + message, Qt::ElideRight, room);
     painter.drawText(QRectF(x, lineRect.top(), room, lineRect.height()),
                      Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 bool DescriptionEdit::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && errorLine_ > 0) {
+    if (event->type() == QEvent::ToolTip && (errorLine_ > 0 || !notes_.isEmpty())) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QTextBlock block = cursorForPosition(help->pos()).block();
-        if (block.blockNumber() + 1 == errorLine_ &&
+        const int line = block.blockNumber() + 1;
+        const QString message = line == errorLine_ ? errorMessage_ : notes_.value(line);
+        if (!message.isEmpty() &&
             blockBoundingGeometry(block).translated(contentOffset()).contains(help->pos())) {
             // Made rich text here, so that the message itself is never read as markup.
-            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(errorMessage_), viewport());
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(message), viewport());
             return true;
         }
     }

@@ -2,6 +2,7 @@
 // The text pane: the description as plain text, with line numbers, the block depth of
 // each line drawn as indent guides in the gutter (display only: the text keeps no
 // indentation), and the translation error drawn beside its line.
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QVector>
 
@@ -16,6 +17,10 @@ public:
     void setDepths(const QVector<int>& depths);
     // The failing line (1-based) and its message; line 0 clears the marker.
     void setError(int line, const QString& message);
+    // Messages that are no errors ("External region NOSUCH not found"), shown beside their
+    // lines (1-based) in a milder colour; an error on the same line takes its place.
+    void setNotes(const QMap<int, QString>& notes);
+    const QMap<int, QString>& notes() const { return notes_; }
     int errorLine() const { return errorLine_; }
 
     // Lines (0-based) covered by the selection, or the cursor's line.
@@ -56,6 +61,8 @@ protected:
 private:
     friend class DescriptionGutter;
     void paintGutter(QPaintEvent* event);
+    // A message after the text of line (1-based), on a band across the line.
+    void paintBesideLine(int line, const QString& message, const QColor& band, const QColor& ink);
     void updateGutterWidth();
     void applyPalette();
 
@@ -63,6 +70,7 @@ private:
     DescriptionHighlighter* highlighter_;
     QVector<int> depths_;
     int errorLine_ = 0;
+    QMap<int, QString> notes_;
     QString errorMessage_;
     bool settingLines_ = false;
 };

@@ -490,6 +490,17 @@ void EditorWindow::evaluateNow() {
 
 void EditorWindow::showEvaluation() {
     canvas_->setRegion(toRects(evaluation_.boxes()), evaluation_.stale());
+    // A message names a region no T line finds: it goes beside each such line too.
+    QMap<int, QString> notes;
+    for (const std::string& m : evaluation_.messages())
+        for (size_t i = 0; i < document().lineCount(); ++i) {
+            const DescriptionLine line = document().parsedLine(i);
+            if (line.command() == LineCommand::External &&
+                m == "External region " +
+                         QString::fromStdString(line.externalName()).toUpper().toStdString() + " not found")
+                notes.insert(int(i) + 1, fromStd(m));
+        }
+    edit_->setNotes(notes);
     if (const auto& error = evaluation_.error()) {
         edit_->setError(int(error->line), fromStd(error->message));
         showStatus(fromStd(error->message));

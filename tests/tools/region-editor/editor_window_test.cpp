@@ -464,6 +464,9 @@ TEST_F(EditorWindowTest, AMissingNamedRegionOpensNoBoxAnywhere) {
     window.evaluateNow();
     EXPECT_TRUE(window.statusText().contains(QStringLiteral("External region NOSUCH not found")))
         << window.statusText().toStdString();
+    // Beside its line too, as an error would be; and gone once the line names nothing missing.
+    EXPECT_EQ(window.editor()->notes(),
+              (QMap<int, QString>{{2, QStringLiteral("External region NOSUCH not found")}}));
     window.tryIt();
     TTryItForm* form = window.tryItForm();
     ASSERT_NE(form, nullptr);
@@ -473,6 +476,8 @@ TEST_F(EditorWindowTest, AMissingNamedRegionOpensNoBoxAnywhere) {
     QApplication::processEvents();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
     form->SetVisible(false);
+    setText(window, QStringLiteral("R0,0,W,H"));
+    EXPECT_TRUE(window.editor()->notes().isEmpty());
 }
 
 // Try it shows the simulated window: the Window panel's border style and size, at every
