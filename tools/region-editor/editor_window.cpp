@@ -42,6 +42,18 @@
 
 namespace {
 
+// The panel's settings for a window.
+WindowSettings windowSettings(const SimulatedWindow& window) {
+    WindowSettings s;
+    s.width = window.width;
+    s.height = window.height;
+    s.borderStyle = QString::fromLatin1(BorderStyleName(window.borderStyle).data(),
+                                        qsizetype(BorderStyleName(window.borderStyle).size()));
+    s.captionHeight = window.captionHeight;
+    s.smallCaptionHeight = window.smallCaptionHeight;
+    return s;
+}
+
 // Gives action the platform's keys for standard, and fallback when the platform has none.
 void withDefaultKey(QAction* action, QKeySequence::StandardKey standard, const QKeySequence& fallback) {
     QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
@@ -121,7 +133,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(&document_, &EditedDocument::linesChanged, this, &EditorWindow::linesChanged);
     connect(&document_, &EditedDocument::namedRegionsChanged, this, &EditorWindow::evaluateNow);
     connect(&document_.undoStack(), &QUndoStack::cleanChanged, this,
-            [this](bool clean) { setWindowModified(!clean); });
+            [this] { setWindowModified(modified()); });
     connect(edit_, &DescriptionEdit::userEdited, this, &EditorWindow::textEdited);
     connect(edit_, &DescriptionEdit::undoRequested, this, &EditorWindow::undo);
     connect(edit_, &DescriptionEdit::redoRequested, this, &EditorWindow::redo);
@@ -176,6 +188,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     initial.captionHeight = window_.captionHeight;
     initial.smallCaptionHeight = window_.smallCaptionHeight;
     panel_->setSettings(initial);
+    windowSaved_ = window_;
+    setWindowModified(false);
     if (!settings_.windowGeometry().isEmpty())
         restoreGeometry(settings_.windowGeometry());
     else
@@ -472,6 +486,7 @@ void EditorWindow::windowChanged() {
     canvas_->setGuides(guides);
     evaluateNow();
     if (tryIt_ && tryIt_->Visible()) tryIt(); // shows the panel's frame and size
+    setWindowModified(modified());
 }
 
 std::filesystem::path EditorWindow::baseFolder() const {
@@ -758,6 +773,8 @@ void EditorWindow::newDocument() {
     setCurrentFile(QString());
     selectAfterChange_ = 0;
     document_.reset(Document());
+    windowSaved_ = window_; // a new document starts with the window as the panel shows it
+    setWindowModified(modified());
 }
 
 void EditorWindow::open() {
@@ -787,7 +804,12 @@ bool EditorWindow::openFile(const QString& path) {
     }
     setCurrentFile(QFileInfo(path).absoluteFilePath());
     selectAfterChange_ = 0;
+    // The file's window, when it keeps one, before its lines are shown (they are evaluated
+    // for it); a file without one keeps the panel as it is.
+    if (const auto& designed = loaded.simulatedWindow()) panel_->setSettings(windowSettings(*designed));
     document_.reset(std::move(loaded));
+    windowSaved_ = window_;
+    setWindowModified(modified());
     settings_.addRecentFile(path);
     updateRecentMenu();
     return true;
@@ -814,14 +836,19 @@ bool EditorWindow::saveFile(const QString& path) {
         return answer == QMessageBox::Yes && saveAs();
     }
     try {
-        document().save(std::filesystem::path(path.toStdString()));
+        // The window the description is designed for goes with it.
+        Document saved = document();
+        saved.setSimulatedWindow(window_);
+        saved.save(std::filesystem::path(path.toStdString()));
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, tr("Save Description"), messageOf(e), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return false;
     }
+    windowSaved_ = window_;
     document_.setClean();
+    setWindowModified(modified());
     setCurrentFile(QFileInfo(path).absoluteFilePath());
     settings_.addRecentFile(path);
     updateRecentMenu();
@@ -829,7 +856,7 @@ bool EditorWindow::saveFile(const QString& path) {
     return true;
 }
 
-bool EditorWindow::modified() const { return document_.modified(); }
+bool EditorWindow::modified() const { return document_.modified() || !(window_ == windowSaved_); }
 
 void EditorWindow::setCurrentFile(const QString& path) {
     currentFile_ = path;

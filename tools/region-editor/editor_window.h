@@ -60,6 +60,8 @@ public:
     QString statusText() const;
     TTryItForm* tryItForm() const { return tryIt_; }
     QAction* action(const QString& objectName) const;
+    // Unsaved changes: of the lines, the named regions or the window in the panel.
+    bool modified() const;
 
     // Line commands as the menus give them (the selection is the text pane's).
     void insertCommandLine(LineCommand command);
@@ -93,7 +95,6 @@ private:
     void showHelp();
     void setCurrentFile(const QString& path);
     void showStatus(const QString& text);
-    bool modified() const;
 
     // Document changes.
     void push(const EditCommand& command, int selectLine = -1);
@@ -132,6 +133,9 @@ private:
 
     EditedDocument document_;
     SimulatedWindow window_;
+    // The window as the file holds it (as opened or last saved): a change of the panel
+    // leaves the document modified until it is saved with it.
+    SimulatedWindow windowSaved_;
     Evaluation evaluation_;
     EditorSettings settings_;
     QString currentFile_;

@@ -13,6 +13,7 @@
 
 #include "model_test_support.h"
 #include "named_regions_file.h"
+#include "simulated_window_file.h"
 #include "vcl/exception.h"
 #include "vcl/form_file.h"
 
@@ -99,6 +100,65 @@ TEST_F(DocumentTest, NamedRegionsRoundTripThroughTheSiblingFile) {
     document.save(file);
     EXPECT_FALSE(std::filesystem::exists(namedRegionsPath(file)));
     EXPECT_EQ(Document::load(file), document);
+}
+
+// The window a description is designed for goes into FILE.window beside it, and comes
+// back with it; a document without one removes a window file left from before.
+TEST_F(DocumentTest, TheSimulatedWindowRoundTripsThroughItsSiblingFile) {
+    Document document = Document::fromDescription("U0,0,W,H,5,5");
+    SimulatedWindow window;
+    window.width = 420;
+    window.height = 150;
+    window.borderStyle = bsToolWindow;
+    window.captionHeight = 25;
+    window.smallCaptionHeight = 17;
+    document.setSimulatedWindow(window);
+    const std::filesystem::path file = Folder() / "designed.rgn";
+    document.save(file);
+    EXPECT_EQ(ReadBytes(simulatedWindowPath(file)), "object Window: TSimulatedWindow\n"
+                                                    "  Width = 420\n"
+                                                    "  Height = 150\n"
+                                                    "  BorderStyle = bsToolWindow\n"
+                                                    "  CaptionHeight = 25\n"
+                                                    "  SmallCaptionHeight = 17\n"
+                                                    "end\n");
+    EXPECT_EQ(ReadBytes(file), "U0,0,W,H,5,5\r\n");
+    EXPECT_EQ(Document::load(file), document);
+
+    document.setSimulatedWindow(std::nullopt);
+    document.save(file);
+    EXPECT_FALSE(std::filesystem::exists(simulatedWindowPath(file)));
+    EXPECT_EQ(Document::load(file).simulatedWindow(), std::nullopt);
+}
+
+// A window file that is not one is refused with its line; a property left out keeps the
+// default.
+TEST_F(DocumentTest, AFaultyWindowFileIsRejectedWithItsLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"object Window: TForm\nend\n", "Class TForm is not TSimulatedWindow"},
+        {"object Window: TSimulatedWindow\n  Colour = 5\nend\n", "Property Colour does not exist in line 2"},
+        {"object Window: TSimulatedWindow\n  Width = 0\nend\n", "Width must be from 1 to 32767 in line 2"},
+        {"object Window: TSimulatedWindow\n  Height = 'tall'\nend\n", "Height must be an integer in line 2"},
+        {"object Window: TSimulatedWindow\n  BorderStyle = bsRound\nend\n",
+         "BorderStyle must be a border style in line 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            readSimulatedWindow(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const EFormFileError& e) {
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+        }
+    }
+    const SimulatedWindow partial =
+        readSimulatedWindow("object Window: TSimulatedWindow\n  Width = 200\nend\n");
+    EXPECT_EQ(partial.width, 200);
+    EXPECT_EQ(partial.height, SimulatedWindow().height);
+    EXPECT_EQ(partial.captionHeight, SimulatedWindow().captionHeight);
 }
 
 struct BadNamesCase {

@@ -296,6 +296,42 @@ TEST_F(EditorWindowTest, SaveWritesCrLfAndOpenReadsItBack) {
     EXPECT_EQ(window.editor()->lines(), QStringList({"U0,0,W,H,5,5", "X", "E1,1,9,9"}));
 }
 
+// The Window panel's window is kept with the file: a change of it leaves the document
+// modified, saving writes it beside the description, and opening the file gives the
+// panel back as it was designed.
+TEST_F(EditorWindowTest, TheSimulatedWindowIsKeptWithTheFile) {
+    setText(window, QStringLiteral("U0,0,W,H,5,5"));
+    const QString path = dir.filePath(QStringLiteral("designed.rgn"));
+    ASSERT_TRUE(window.saveFile(path));
+    EXPECT_FALSE(window.modified());
+    WindowSettings designed = window.windowPanel()->settings();
+    designed.width = 420;
+    designed.height = 150;
+    designed.borderStyle = QStringLiteral("bsToolWindow");
+    window.windowPanel()->setSettings(designed);
+    EXPECT_TRUE(window.modified());
+    EXPECT_TRUE(window.isWindowModified());
+    ASSERT_TRUE(window.saveFile(path));
+    EXPECT_FALSE(window.modified());
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".window")));
+
+    WindowSettings other = designed;
+    other.width = 300;
+    other.borderStyle = QStringLiteral("bsSizeable");
+    window.windowPanel()->setSettings(other);
+    window.saveFile(dir.filePath(QStringLiteral("other.rgn")));
+    ASSERT_TRUE(window.openFile(path));
+    const WindowSettings opened = window.windowPanel()->settings();
+    EXPECT_EQ(opened.width, 420);
+    EXPECT_EQ(opened.height, 150);
+    EXPECT_EQ(opened.borderStyle, QStringLiteral("bsToolWindow"));
+    EXPECT_FALSE(window.modified());
+    // The description is evaluated for that window.
+    int right = 0;
+    for (const RECT& box : window.evaluation().boxes()) right = std::max(right, int(box.right));
+    EXPECT_EQ(right, 420);
+}
+
 // The text pane shows bytes that are not UTF-8 as U+FFFD; an edit elsewhere must still
 // save them as they were.
 TEST_F(EditorWindowTest, AnEditKeepsTheBytesOfLinesTheUserDidNotTouch) {

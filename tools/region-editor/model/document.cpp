@@ -11,6 +11,7 @@
 
 #include "file_transaction.h"
 #include "named_regions_file.h"
+#include "simulated_window_file.h"
 #include "vcl/exception.h"
 #include "vcl/form_file.h"
 #include "vcl/form_file_writer.h"
@@ -144,6 +145,8 @@ Document Document::load(const std::filesystem::path& file) {
     const std::filesystem::path names = namedRegionsPath(file);
     std::error_code error;
     if (std::filesystem::exists(names, error)) document.named_ = readNamedRegions(readWholeFile(names));
+    const std::filesystem::path window = simulatedWindowPath(file);
+    if (std::filesystem::exists(window, error)) document.window_ = readSimulatedWindow(readWholeFile(window));
     return document;
 }
 
@@ -158,6 +161,11 @@ void Document::save(const std::filesystem::path& file) const {
         save.remove(names);
     else
         save.write(names, namesText);
+    const std::filesystem::path window = simulatedWindowPath(file);
+    if (window_)
+        save.write(window, writeSimulatedWindow(*window_));
+    else
+        save.remove(window);
     save.commit();
 }
 

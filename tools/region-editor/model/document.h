@@ -8,15 +8,20 @@
 // line ends (a lone CR stays part of its line, as in the language) and skips a leading
 // UTF-8 byte-order mark; one line end at the end of the file ends the last line and adds
 // no empty line. The named regions go into the sibling file FILE.names (see
-// namedRegionsPath, named_regions_file.h); a document without named regions has none.
+// namedRegionsPath, named_regions_file.h); a document without named regions has none. The
+// window it was designed for, when the document holds one, goes into FILE.window
+// (simulated_window_file.h).
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
 #include "description_line.h"
 #include "named_regions.h"
+#include "simulated_window.h"
 
 // The largest description file the editor opens, and the largest text it takes: a window's
 // outline is a few hundred bytes to a few kilobytes; a megabyte is far beyond any real one
@@ -60,12 +65,18 @@ public:
     NamedRegions& namedRegions() { return named_; }
     const NamedRegions& namedRegions() const { return named_; }
 
-    // Reads a description file and its named regions (when the sibling file exists).
+    // The window the description was designed for; none until one is given or read.
+    const std::optional<SimulatedWindow>& simulatedWindow() const { return window_; }
+    void setSimulatedWindow(const std::optional<SimulatedWindow>& window) { window_ = window; }
+
+    // Reads a description file, its named regions and its window (when the sibling files
+    // exist).
     // Throws EFOpenError when the file cannot be read or is larger than
     // kMaxDescriptionSize (tooLargeMessage), EFormFileError for a faulty named-regions file.
     static Document load(const std::filesystem::path& file);
-    // Writes the description file and the sibling named-regions file (removing a sibling
-    // left from earlier when there are no named regions), both or neither, as a
+    // Writes the description file, the sibling named-regions file and the window file
+    // (removing a sibling left from earlier when there are no named regions, or no window),
+    // all or none, as a
     // FileTransaction: a failed save leaves both files as they were, a file keeps its mode
     // and a link stays a link. Throws EInOutError (with the system's error number and its
     // text) when a file cannot be written or is read-only (isReadOnlyFile), and
@@ -89,6 +100,7 @@ public:
 private:
     std::vector<std::string> lines_;
     NamedRegions named_;
+    std::optional<SimulatedWindow> window_;
 };
 
 // The sibling file of a description file that holds its named regions: FILE + ".names".
