@@ -305,15 +305,23 @@ void RegionCanvas::paintHandles(QPainter& painter) {
         painter.setPen(QPen(kAnchorFar, 1, Qt::DashLine));
         if (right) painter.drawLine(c, QPointF(window.right(), c.y()));
         if (bottom) painter.drawLine(c, QPointF(c.x(), window.bottom()));
+        // A ring, dark outside and light (or the anchor's colour) inside, with the middle
+        // left open: the corner being designed stays visible under its handle.
         const QRectF r(c.x() - kHandleSize / 2.0, c.y() - kHandleSize / 2.0, kHandleSize, kHandleSize);
+        const QColor inner = !handles_.editable  ? QColor(0xe0, 0xe0, 0xe0)
+                             : (right || bottom) ? kAnchorFar
+                                                 : kHandle;
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(handles_.editable ? kHandleBorder : kReadOnly, 1));
-        painter.setBrush(!handles_.editable  ? QColor(0xe0, 0xe0, 0xe0)
-                         : (right || bottom) ? kAnchorFar
-                                             : kHandle);
-        if (handles_.kind == CanvasHandles::Points)
-            painter.drawEllipse(r);
-        else
-            painter.drawRect(r);
+        const auto draw = [&](const QRectF& box) {
+            if (handles_.kind == CanvasHandles::Points)
+                painter.drawEllipse(box);
+            else
+                painter.drawRect(box);
+        };
+        draw(r);
+        painter.setPen(QPen(inner, 1));
+        draw(r.adjusted(1, 1, -1, -1));
     }
     painter.setBrush(Qt::NoBrush);
 }

@@ -383,6 +383,29 @@ TEST_F(EditorWindowTest, AMessageHoldingANulIsShownWhole) {
 
 // The canvas draws the window and the region in fixed colours, so a dark theme changes
 // only the surround: the region stays as readable against the window as in a light one.
+// A handle is a ring whose middle stays open: the corner pixel it sits on shows the
+// shape's own colour, not the handle's.
+TEST_F(EditorWindowTest, HandlesLeaveTheCornerTheySitOnVisible) {
+    setText(window, QStringLiteral("R10,10,50,40"));
+    window.editor()->selectLine(0);
+    window.canvas()->setZoom(1);
+    ASSERT_EQ(window.canvas()->handles().kind, CanvasHandles::Box);
+    const QImage image = window.canvas()->grab().toImage();
+    auto at = [&](double x, double y) {
+        return image.pixelColor(window.canvas()->toWidget(QPointF(x, y)).toPoint());
+    };
+    // The corner pixels look as the edges they end, away from any handle.
+    EXPECT_EQ(at(10.5, 10.5), at(30.5, 10.5)); // top-left: as the top edge
+    EXPECT_EQ(at(49.5, 39.5), at(30.5, 39.5)); // bottom-right: as the bottom edge
+    // The ring itself is drawn: its dark border lies around the corner.
+    const QPoint corner = window.canvas()->toWidget(QPointF(10, 10)).toPoint();
+    int dark = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx)
+            if (image.pixelColor(corner + QPoint(dx, dy)) == QColor(0x10, 0x10, 0x10)) ++dark;
+    EXPECT_GE(dark, 16);
+}
+
 TEST_F(EditorWindowTest, CanvasColoursDoNotDependOnTheTheme) {
     setText(window, QStringLiteral("R0,0,50,119"));
     window.canvas()->setZoom(1);
