@@ -8,6 +8,7 @@
 
 #include "base/scope_exit.h"
 #include "db/query.h"
+#include "elapsed_text.h"
 #include "embedded_form.h"
 #include "embedded_resources.h"
 #include "error_log.h"
@@ -280,17 +281,11 @@ void TForm1::ShowProgress() {
 
 std::string ProgressText(int current, int count, const std::string& path, std::chrono::seconds elapsed,
                          bool cancelling) {
-    const long long total = elapsed.count();
-    char clock[32];
-    if (total >= 3600)
-        std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
-    else
-        std::snprintf(clock, sizeof clock, "%lld:%02lld", total / 60, total % 60);
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string state =
         cancelling ? "Cancelling" : "Script " + std::to_string(current + 1) + " of " + std::to_string(count);
-    return state + " \xC2\xB7 " + clock + "\n" + name;
+    return state + " \xC2\xB7 " + ElapsedText(elapsed) + "\n" + name;
 }
 
 void TForm1::WriteErrorLog(const std::string& logPath, const std::string& scriptName,

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/db_errors.h"
+#include "elapsed_text.h"
 #include "vcl/exception.h"
 
 namespace {
@@ -40,16 +41,6 @@ std::string Iso8601(std::chrono::system_clock::time_point at) {
 
 nlohmann::ordered_json Optional(const std::optional<int>& value) {
     return value ? nlohmann::ordered_json(*value) : nullptr;
-}
-
-std::string Clock(std::chrono::seconds elapsed) {
-    const long long total = elapsed.count();
-    char text[32];
-    if (total >= 3600)
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
-    else
-        std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
-    return text;
 }
 
 } // namespace
@@ -153,6 +144,6 @@ std::string SummaryLine(const TRunSummary& summary) {
 
 std::string ProgressLine(int current, int count, const std::string& path, std::chrono::seconds elapsed,
                          bool cancelling) {
-    return "[" + std::to_string(current + 1) + "/" + std::to_string(count) + " " + Clock(elapsed) + "] " +
-           (cancelling ? "cancelling " : "") + path;
+    return "[" + std::to_string(current + 1) + "/" + std::to_string(count) + " " + ElapsedText(elapsed) +
+           "] " + (cancelling ? "cancelling " : "") + path;
 }
