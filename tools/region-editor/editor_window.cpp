@@ -33,6 +33,8 @@
 #include "help_window.h"
 #include "named_regions_panel.h"
 #include "region_mask.h"
+#include "shape_inspection.h"
+#include "shape_inspector.h"
 #include "shown_lines.h"
 #include "try_it_form.h"
 #include "user/qt_region.h"
@@ -73,7 +75,7 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 // An exception's whole message: what() ends at a NUL the message may hold.
 QString messageOf(const std::exception& e) { return QString::fromStdString(MessageOf(e)); }
 
-CanvasHandles canvasHandles(const ShapeHandles& shape) {
+CanvasHandles canvasHandles(const ShapeHandles& shape, const SimulatedWindow& window) {
     CanvasHandles handles;
     switch (shape.layout) {
     case ShapeHandles::Layout::None: handles.kind = CanvasHandles::None; break;
@@ -81,8 +83,11 @@ CanvasHandles canvasHandles(const ShapeHandles& shape) {
     case ShapeHandles::Layout::Points: handles.kind = CanvasHandles::Points; break;
     }
     for (const POINT& p : shape.points) handles.points << QPoint(p.x, p.y);
-    handles.rightAnchored = QVector<bool>(shape.rightAnchored.begin(), shape.rightAnchored.end());
-    handles.bottomAnchored = QVector<bool>(shape.bottomAnchored.begin(), shape.bottomAnchored.end());
+    auto tie = [&](Anchor anchor, FieldAxis axis) {
+        return anchor == Anchor::Start ? CanvasHandles::kNoTie : int(anchorPosition(anchor, axis, window));
+    };
+    for (const Anchor a : shape.xAnchor) handles.xTie << tie(a, FieldAxis::X);
+    for (const Anchor a : shape.yAnchor) handles.yTie << tie(a, FieldAxis::Y);
     handles.editable = shape.editable;
     return handles;
 }
@@ -94,8 +99,8 @@ const char* const kFileFilter = "Region descriptions (*.rgn *.txt);;All files (*
 EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), edit_(new DescriptionEdit), canvas_(new RegionCanvas),
       canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel(document_)),
-      statusText_(new QLabel), positionText_(new QLabel), zoomText_(new QLabel),
-      evaluationTimer_(new QTimer(this)) {
+      inspector_(new ShapeInspector), statusText_(new QLabel), positionText_(new QLabel),
+      zoomText_(new QLabel), evaluationTimer_(new QTimer(this)) {
     edit_->setObjectName(QStringLiteral("description"));
     canvas_->setObjectName(QStringLiteral("canvas"));
     auto* splitter = new QSplitter;
@@ -118,6 +123,18 @@ EditorWindow::EditorWindow(QWidget* parent)
     namedDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::RightDockWidgetArea, namedDock);
     tabifyDockWidget(dock, namedDock);
+    auto* inspectorDock = new QDockWidget(tr("Shape"));
+    inspectorDock->setObjectName(QStringLiteral("shapeDock"));
+    // A polygon of many points has many rows: they scroll, the window keeps its size.
+    auto* inspectorScroll = new QScrollArea;
+    inspectorScroll->setWidget(inspector_);
+    inspectorScroll->setWidgetResizable(true);
+    inspectorScroll->setFrameShape(QFrame::NoFrame);
+    inspectorDock->setWidget(inspectorScroll);
+    inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // Above the window's panel: the selected shape is what the user works on most.
+    addDockWidget(Qt::RightDockWidgetArea, inspectorDock);
+    splitDockWidget(inspectorDock, dock, Qt::Vertical);
     dock->raise();
     // Status texts are plain: a message may hold any character of the description.
     for (QLabel* label : {statusText_, positionText_, zoomText_}) label->setTextFormat(Qt::PlainText);
@@ -139,6 +156,9 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(edit_, &DescriptionEdit::redoRequested, this, &EditorWindow::redo);
     connect(edit_, &DescriptionEdit::insertRefused, this, &EditorWindow::showStatus);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        // While the pane takes the document's lines its cursor passes other lines: the
+        // selection is shown once it has settled.
+        if (syncingText_) return;
         if (selectedLine() != shownLine_) {
             document_.closeStep();
             deselected_ = false;
@@ -175,6 +195,10 @@ EditorWindow::EditorWindow(QWidget* parent)
         zoomText_->setText(fit ? tr("Fit (%1)").arg(percent) : percent);
     });
     connect(panel_, &WindowPanel::changed, this, &EditorWindow::windowChanged);
+    connect(inspector_, &ShapeInspector::valueEdited, this, &EditorWindow::inspectorValueEdited);
+    connect(inspector_, &ShapeInspector::anchorChosen, this, &EditorWindow::inspectorAnchorChosen);
+    connect(inspector_, &ShapeInspector::fillModeChosen, this, &EditorWindow::fillModeChosen);
+    connect(inspector_, &ShapeInspector::operationChosen, this, &EditorWindow::setOperationOfSelectedShape);
 
     // Errors of the "Try it" form (a description that fails at a new size) go to the
     // status bar: the editor already shows what is wrong, a box would only interrupt.
@@ -394,7 +418,10 @@ void EditorWindow::createToolBars() {
     fillMode_ = new QComboBox;
     fillMode_->setObjectName(QStringLiteral("fillMode"));
     fillMode_->addItems({tr("ALTERNATE (L)"), tr("WINDING (W)")});
-    fillMode_->setToolTip(tr("Fill mode of a new polygon"));
+    fillMode_->setToolTip(tr("Fill mode of new polygons, and of the selected polygon"));
+    connect(fillMode_, &QComboBox::activated, this, [this](int index) {
+        fillModeChosen(index == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon);
+    });
     bar->addWidget(new QLabel(tr(" Polygon ")));
     bar->addWidget(fillMode_);
 
@@ -450,9 +477,15 @@ void EditorWindow::linesChanged() {
 void EditorWindow::syncText(int selectLine) {
     QStringList lines;
     for (const std::string& line : document().lines()) lines << fromStd(line);
+    syncingText_ = true;
     const int first = edit_->setLines(lines);
     const int target = selectLine >= 0 ? selectLine : first;
     if (target >= 0) edit_->selectLine(qMin(target, int(document().lineCount()) - 1));
+    syncingText_ = false;
+    if (selectedLine() != shownLine_) {
+        deselected_ = false;
+        showSelection();
+    }
     const std::vector<int> depths = document().blockDepths();
     edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
     updateTitle();
@@ -552,7 +585,8 @@ void EditorWindow::showSelection() {
                            .arg(line + 1));
     }
     canvas_->setHighlight(highlight);
-    canvas_->setHandles(canvasHandles(handles));
+    canvas_->setHandles(canvasHandles(handles, window_));
+    inspector_->showLine(document(), deselected_ ? -1 : line, window_);
     updateActions();
 }
 
@@ -665,7 +699,7 @@ void EditorWindow::handleDragged(int handle, QPoint delta, bool finished) {
         canvas_->setRegion(toRects(evaluation_.boxes()), evaluation_.stale());
         canvas_->setHighlight(lineOutline(line));
         const ShapeHandles moved = shapeHandles(preview.parsedLine(size_t(line)), window_);
-        if (moved.layout != ShapeHandles::Layout::None) canvas_->setHandles(canvasHandles(moved));
+        if (moved.layout != ShapeHandles::Layout::None) canvas_->setHandles(canvasHandles(moved, window_));
         return;
     }
     if (command && delta != QPoint() && command->newLines() != command->oldLines())
@@ -684,6 +718,46 @@ void EditorWindow::anchorSelected(WindowEdge edge, Anchor anchor) {
         return;
     }
     if (const auto edit = anchorEdge(document(), size_t(line), edge, anchor, window_)) push(*edit, line);
+}
+
+int EditorWindow::editableSelectedShape() {
+    const int line = selectedLine();
+    if (deselected_ || line < 0 || size_t(line) >= document().lineCount()) return -1;
+    const DescriptionLine parsed = document().parsedLine(size_t(line));
+    if (!parsed.isShape()) return -1;
+    return line;
+}
+
+void EditorWindow::inspectorValueEdited(int field, int value) {
+    const int line = editableSelectedShape();
+    if (line < 0) return;
+    try {
+        push(setFieldValue(document(), size_t(line), size_t(field), value, window_), line);
+    } catch (const std::exception&) {
+        // The field became an expression under the user's hands: the text says what it is.
+        showSelection();
+    }
+}
+
+void EditorWindow::inspectorAnchorChosen(int field, Anchor anchor) {
+    const int line = editableSelectedShape();
+    if (line < 0) return;
+    try {
+        const EditCommand command = setFieldAnchor(document(), size_t(line), size_t(field), anchor, window_);
+        if (command.newLines() != command.oldLines()) push(command, line);
+    } catch (const std::exception&) {
+        showSelection();
+    }
+}
+
+void EditorWindow::fillModeChosen(LineCommand command) {
+    // The tool bar's fill mode is the one new polygons get; a selected polygon takes it too.
+    fillMode_->setCurrentIndex(command == LineCommand::WindingPolygon ? 1 : 0);
+    const int line = editableSelectedShape();
+    if (line < 0) return;
+    const LineCommand current = document().parsedLine(size_t(line)).command();
+    if (current != LineCommand::Polygon && current != LineCommand::WindingPolygon) return;
+    if (current != command) push(setFillMode(document(), size_t(line), command), line);
 }
 
 // Structure ----------------------------------------------------------------------------

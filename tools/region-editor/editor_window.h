@@ -32,6 +32,7 @@ class QSpinBox;
 class QTimer;
 class TTryItForm;
 class NamedRegionsPanel;
+class ShapeInspector;
 class WindowPanel;
 
 class EditorWindow : public QMainWindow {
@@ -54,6 +55,7 @@ public:
     DescriptionEdit* editor() const { return edit_; }
     RegionCanvas* canvas() const { return canvas_; }
     WindowPanel* windowPanel() const { return panel_; }
+    ShapeInspector* inspector() const { return inspector_; }
     const Document& document() const { return document_.document(); }
     const Evaluation& evaluation() const { return evaluation_; }
     const SimulatedWindow& simulatedWindow() const { return window_; }
@@ -125,6 +127,13 @@ private:
     void externalPlaced(QPoint point);
     void handleDragged(int handle, QPoint delta, bool finished);
     void anchorSelected(WindowEdge edge, Anchor anchor);
+    // The inspector's edits of the selected shape line.
+    void inspectorValueEdited(int field, int value);
+    void inspectorAnchorChosen(int field, Anchor anchor);
+    void fillModeChosen(LineCommand command);
+    // The selected line when it holds a shape the editor can rewrite; else -1, after
+    // saying why in the status bar.
+    int editableSelectedShape();
     // The selected line's shape as the canvas outlines it.
     QRegion lineOutline(int line) const;
     void insertShapeLine(const std::string& text, const QString& label);
@@ -146,12 +155,15 @@ private:
     int selectAfterChange_ = -1;
     // The change comes from the text pane: it shows it already, evaluation waits.
     bool typing_ = false;
+    // The text pane is taking the document's lines (syncText).
+    bool syncingText_ = false;
 
     DescriptionEdit* edit_;
     RegionCanvas* canvas_;
     QScrollArea* canvasArea_;
     WindowPanel* panel_;
     NamedRegionsPanel* named_;
+    ShapeInspector* inspector_;
     QLabel* statusText_;
     QLabel* positionText_;
     QLabel* zoomText_;

@@ -26,7 +26,7 @@ const QColor kCaptionGuide(0xff, 0xff, 0xff, 60);
 const QColor kClientGuide(0x00, 0xa0, 0x50, 230);
 const QColor kHandle(0xff, 0xff, 0xff);
 const QColor kHandleBorder(0x10, 0x10, 0x10);
-const QColor kAnchorFar(0xe0, 0x20, 0x70); // handles and lines of W-n / H-n coordinates
+const QColor kAnchorFar(0xe0, 0x20, 0x70); // handles and ties of coordinates not measured from 0
 const QColor kReadOnly(0x90, 0x90, 0x90);
 const QColor kRubber(0xe0, 0x20, 0x70);
 constexpr int kHandleSize = 9;
@@ -295,16 +295,16 @@ void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
 void RegionCanvas::paintHandles(QPainter& painter) {
     if (handles_.kind == CanvasHandles::None) return;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF window =
-        QRectF(toWidget(QPointF(0, 0)), toWidget(QPointF(guides_.window.width(), guides_.window.height())));
     for (int i = 0; i < handles_.points.size(); ++i) {
         const QPointF c = toWidget(handles_.points[i]);
-        const bool right = i < handles_.rightAnchored.size() && handles_.rightAnchored[i];
-        const bool bottom = i < handles_.bottomAnchored.size() && handles_.bottomAnchored[i];
-        // A coordinate anchored to the far edge shows its tie to that edge.
+        const int xTie = i < handles_.xTie.size() ? handles_.xTie[i] : CanvasHandles::kNoTie;
+        const int yTie = i < handles_.yTie.size() ? handles_.yTie[i] : CanvasHandles::kNoTie;
+        const bool right = xTie != CanvasHandles::kNoTie, bottom = yTie != CanvasHandles::kNoTie;
+        // A coordinate measured from an edge, a centre line or the client area shows its
+        // tie to that line.
         painter.setPen(QPen(kAnchorFar, 1, Qt::DashLine));
-        if (right) painter.drawLine(c, QPointF(window.right(), c.y()));
-        if (bottom) painter.drawLine(c, QPointF(c.x(), window.bottom()));
+        if (right) painter.drawLine(c, QPointF(toWidget(QPointF(xTie, 0)).x(), c.y()));
+        if (bottom) painter.drawLine(c, QPointF(c.x(), toWidget(QPointF(0, yTie)).y()));
         // A ring, dark outside and light (or the anchor's colour) inside, with the middle
         // left open: the corner being designed stays visible under its handle.
         const QRectF r(c.x() - kHandleSize / 2.0, c.y() - kHandleSize / 2.0, kHandleSize, kHandleSize);

@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <QVector>
 #include <QWidget>
+#include <limits>
 
 #include "shape_handles.h" // kWholeShape
 
@@ -37,8 +38,10 @@ struct CanvasHandles {
     enum Kind { None, Box, Points };
     Kind kind = None;
     QVector<QPoint> points;
-    // Per point: x anchored to the right edge (W-n), y to the bottom edge (H-n).
-    QVector<bool> rightAnchored, bottomAnchored;
+    // Per point: the window x (xTie) and y (yTie) its coordinate is measured from, when
+    // that is not the left/top edge (kNoTie): the handle shows its tie to that line.
+    static constexpr int kNoTie = std::numeric_limits<int>::min();
+    QVector<int> xTie, yTie;
     bool editable = false;
 };
 

@@ -83,12 +83,33 @@ TEST_F(DescriptionLineTest, TellsEditableFieldsAndTheirAnchorFromExpressions) {
         {"w-10", FieldAxis::X, true, Anchor::End, 10},
         {"W+4", FieldAxis::X, true, Anchor::End, -4},
         {"H-5", FieldAxis::Y, true, Anchor::End, 5},
+        // The centre lines: only E/2 with the edge's own variable.
+        {"W/2", FieldAxis::X, true, Anchor::Centre, 0},
+        {"W/2-5", FieldAxis::X, true, Anchor::Centre, 5},
+        {"w/2+3", FieldAxis::X, true, Anchor::Centre, -3},
+        {"H/2+1", FieldAxis::Y, true, Anchor::Centre, -1},
+        {"W/3", FieldAxis::X, false, Anchor::Start, 0},
+        {"W/02", FieldAxis::X, false, Anchor::Start, 0},
+        {"H/2", FieldAxis::X, false, Anchor::Start, 0},
+        {"W/2*1", FieldAxis::X, false, Anchor::Start, 0},
+        {"2/W", FieldAxis::X, false, Anchor::Start, 0},
+        // The client area's edges and the caption's top, each on its own axis.
+        {"X", FieldAxis::X, true, Anchor::ClientStart, 0},
+        {"X+4", FieldAxis::X, true, Anchor::ClientStart, -4},
+        {"r-2", FieldAxis::X, true, Anchor::ClientEnd, 2},
+        {"C+1", FieldAxis::Y, true, Anchor::ClientStart, -1},
+        {"B-4", FieldAxis::Y, true, Anchor::ClientEnd, 4},
+        {"Y", FieldAxis::Y, true, Anchor::CaptionTop, 0},
+        {"Y", FieldAxis::X, false, Anchor::Start, 0},
+        {"C", FieldAxis::X, false, Anchor::Start, 0},
+        {"R", FieldAxis::Y, false, Anchor::Start, 0},
+        {"4+X", FieldAxis::X, false, Anchor::Start, 0},
+        {"X-W", FieldAxis::X, false, Anchor::Start, 0},
         // H on a horizontal coordinate, W on a vertical one: expressions.
         {"H-5", FieldAxis::X, false, Anchor::Start, 0},
         {"W", FieldAxis::Y, false, Anchor::Start, 0},
         {"W/2+C", FieldAxis::X, false, Anchor::Start, 0},
         {"0x10", FieldAxis::X, false, Anchor::Start, 0},
-        {"X+4", FieldAxis::X, false, Anchor::Start, 0},
         {"(5)", FieldAxis::X, false, Anchor::Start, 0},
         {"W-", FieldAxis::X, false, Anchor::Start, 0},
         {"--5", FieldAxis::X, false, Anchor::Start, 0},
@@ -238,6 +259,63 @@ TEST_F(DescriptionLineTest, SwitchesAnAnchorKeepingTheValue) {
     EXPECT_EQ(line.withAnchor(0, Anchor::Start, Window), line.text());
     EXPECT_EQ(DescriptionLine("R0,0,w-10,H").withAnchor(2, Anchor::Start, Window), "R0,0,350,H");
     EXPECT_THROW(line.withAnchor(4, Anchor::End, Window), std::logic_error);
+}
+
+TEST_F(DescriptionLineTest, MeasuresFromTheCentreLinesBothWays) {
+    // W/2 is 180 and H/2 is 59 for the 360 x 119 window.
+    const DescriptionLine line("U10,20,350,100,5,5");
+    EXPECT_EQ(line.withAnchor(0, Anchor::Centre, Window), "UW/2-170,20,350,100,5,5");
+    EXPECT_EQ(line.withAnchor(2, Anchor::Centre, Window), "U10,20,W/2+170,100,5,5");
+    EXPECT_EQ(line.withAnchor(3, Anchor::Centre, Window), "U10,20,350,H/2+41,5,5");
+    EXPECT_EQ(DescriptionLine("R180,0,10,59").withAnchor(3, Anchor::Centre, Window), "R180,0,10,H/2");
+    const DescriptionLine centred("rw/2-170,H/2,W/2+170,H");
+    EXPECT_EQ(centred.withAnchor(0, Anchor::Start, Window), "r10,H/2,W/2+170,H");
+    EXPECT_EQ(centred.withAnchor(2, Anchor::End, Window), "rw/2-170,H/2,W-10,H");
+    EXPECT_EQ(centred.withAnchor(1, Anchor::Start, Window), "rw/2-170,59,W/2+170,H");
+    // Moving a centred coordinate keeps it centred, in its letter case.
+    EXPECT_EQ(centred.withValue(0, 20, Window), "rw/2-160,H/2,W/2+170,H");
+    // An odd width: the language's W/2 truncates, and so does the anchor.
+    SimulatedWindow odd = Window;
+    odd.width = 361;
+    EXPECT_EQ(DescriptionLine("R0,0,W/2+1,5").fieldValues(odd)[2], 181);
+    EXPECT_EQ(DescriptionLine("R0,0,181,5").withAnchor(2, Anchor::Centre, odd), "R0,0,W/2+1,5");
+}
+
+TEST_F(DescriptionLineTest, MeasuresFromTheClientAreaAndTheCaption) {
+    const RECT client = Window.clientRect();
+    const int32_t captionTop = client.top - Window.captionBarHeight();
+    ASSERT_GT(client.left, 0);
+    ASSERT_GT(captionTop, 0);
+    const DescriptionLine line("R10,20,300,100");
+    auto distance = [](int32_t from, int32_t to) {
+        const int32_t n = to - from;
+        return n > 0 ? "+" + std::to_string(n) : n < 0 ? "-" + std::to_string(-n) : std::string();
+    };
+    EXPECT_EQ(line.withAnchor(0, Anchor::ClientStart, Window),
+              "RX" + distance(client.left, 10) + ",20,300,100");
+    EXPECT_EQ(line.withAnchor(2, Anchor::ClientEnd, Window),
+              "R10,20,R" + distance(client.right, 300) + ",100");
+    EXPECT_EQ(line.withAnchor(1, Anchor::ClientStart, Window),
+              "R10,C" + distance(client.top, 20) + ",300,100");
+    EXPECT_EQ(line.withAnchor(3, Anchor::ClientEnd, Window), "R10,20,300,B" + distance(client.bottom, 100));
+    EXPECT_EQ(line.withAnchor(1, Anchor::CaptionTop, Window),
+              "R10,Y" + distance(captionTop, 20) + ",300,100");
+    EXPECT_THROW(line.withAnchor(0, Anchor::CaptionTop, Window), std::logic_error);
+    // Whatever the anchor, the value stays and the language agrees.
+    for (size_t field = 0; field < 4; ++field)
+        for (const Anchor anchor : anchorsFor(line.fields()[field].axis)) {
+            SCOPED_TRACE(std::to_string(field) + " " + std::to_string(int(anchor)));
+            const DescriptionLine anchored(line.withAnchor(field, anchor, Window));
+            EXPECT_TRUE(anchored.fields()[field].editable);
+            EXPECT_EQ(anchored.fields()[field].anchor, anchor);
+            EXPECT_EQ(anchored.fieldValues(Window), line.fieldValues(Window));
+        }
+    // A window without a caption: X and C are the window's edges less the frame.
+    SimulatedWindow bare = Window;
+    bare.borderStyle = bsNone;
+    EXPECT_EQ(DescriptionLine("R10,20,300,100").withAnchor(0, Anchor::ClientStart, bare), "RX+10,20,300,100");
+    EXPECT_EQ(DescriptionLine("RX+10,C+20,R-5,B").fieldValues(bare),
+              (std::vector<std::optional<int32_t>>{10, 20, 355, 119}));
 }
 
 TEST_F(DescriptionLineTest, SetsSeveralFieldsAtOnce) {

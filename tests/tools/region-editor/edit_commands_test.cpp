@@ -91,10 +91,10 @@ TEST_F(EditCommandsTest, ReadOnlyExpressionsRefuseMouseEdits) {
     EXPECT_THROW(movePolygonPoint(Doc, 0, 0, POINT{1, 1}, Window), std::logic_error);
     EXPECT_THROW(moveShape(Doc, 3, 1, 1, Window), std::out_of_range);
     // The plain fields of the expression line can still be moved one by one.
-    EXPECT_NO_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/2,0,5,H"), 0, 2, POINT{1, 1}, Window));
-    EXPECT_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/2,0,5,H"), 0, 1, POINT{1, 1}, Window),
+    EXPECT_NO_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/3,0,5,H"), 0, 2, POINT{1, 1}, Window));
+    EXPECT_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/3,0,5,H"), 0, 1, POINT{1, 1}, Window),
                  std::logic_error);
-    EXPECT_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/2,0,5,H"), 0, 3, POINT{1, 1}, Window),
+    EXPECT_THROW(movePolygonPoint(Document::fromDescription("L0,0,W/3,0,5,H"), 0, 3, POINT{1, 1}, Window),
                  std::out_of_range);
 }
 

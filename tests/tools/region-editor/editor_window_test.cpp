@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -36,6 +37,7 @@
 #include "file_dialog_driver.h"
 #include "modal_watch.h"
 #include "region_canvas.h"
+#include "shape_inspector.h"
 #include "try_it_form.h"
 #include "user/window.h"
 #include "vcl/application.h"
@@ -207,8 +209,9 @@ TEST_F(EditorWindowTest, AnchoringTheRightEdgeWritesWMinusNAndTheShapeFollowsThe
     window.action(QStringLiteral("anchorRight"))->trigger();
     EXPECT_EQ(window.document().lines(), lines({"R10,10,W-60,100"}));
     EXPECT_TRUE(window.action(QStringLiteral("anchorRight"))->isChecked());
-    EXPECT_TRUE(window.canvas()->handles().rightAnchored.value(2));
-    EXPECT_FALSE(window.canvas()->handles().rightAnchored.value(0));
+    // The right corners are tied to the right edge (x = W); the left ones to nothing.
+    EXPECT_EQ(window.canvas()->handles().xTie.value(2), 360);
+    EXPECT_EQ(window.canvas()->handles().xTie.value(0), CanvasHandles::kNoTie);
     WindowSettings s = window.windowPanel()->settings();
     s.width = 460;
     window.windowPanel()->setSettings(s);
@@ -217,6 +220,74 @@ TEST_F(EditorWindowTest, AnchoringTheRightEdgeWritesWMinusNAndTheShapeFollowsThe
 
 // Qt completes what the user types in editable combo boxes and line edits; nothing in
 // the editor should guess the user's text.
+TEST_F(EditorWindowTest, TheInspectorEditsEachCoordinateAndItsAnchorAsUndoSteps) {
+    setText(window, QStringLiteral("R10,20,300,100\nL0,0,50,0,25,40"));
+    window.editor()->selectLine(0);
+    ShapeInspector* inspector = window.inspector();
+    QSpinBox* right = inspector->valueBox(2);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->value(), 300);
+    // A value typed and committed with Enter is one step; the anchor keeps it where it is.
+    right->setFocus();
+    right->selectAll();
+    QTest::keyClicks(right, QStringLiteral("320"));
+    EXPECT_EQ(window.document().lines()[0], "R10,20,300,100"); // nothing until committed
+    QTest::keyClick(right, Qt::Key_Return);
+    EXPECT_EQ(window.document().lines()[0], "R10,20,320,100");
+    QComboBox* anchor = inspector->anchorBox(2);
+    ASSERT_TRUE(anchor);
+    anchor->setCurrentIndex(anchor->findData(int(Anchor::Centre)));
+    emit anchor->activated(anchor->currentIndex());
+    EXPECT_EQ(window.document().lines()[0], "R10,20,W/2+140,100");
+    // The spin box still shows the value and keeps working on the new form.
+    EXPECT_EQ(inspector->valueBox(2), right);
+    QTest::keyClick(right, Qt::Key_Up);
+    EXPECT_EQ(window.document().lines()[0], "R10,20,W/2+141,100");
+    window.undo();
+    window.undo();
+    EXPECT_EQ(window.document().lines()[0], "R10,20,320,100");
+    EXPECT_EQ(inspector->valueBox(2)->value(), 320);
+    window.undo();
+    EXPECT_EQ(window.document().lines()[0], "R10,20,300,100");
+
+    // A polygon: one point's x anchored alone, and its fill mode rewrites the line.
+    window.editor()->selectLine(1);
+    QComboBox* pointX = inspector->anchorBox(2);
+    ASSERT_TRUE(pointX);
+    pointX->setCurrentIndex(pointX->findData(int(Anchor::End)));
+    emit pointX->activated(pointX->currentIndex());
+    EXPECT_EQ(window.document().lines()[1], "L0,0,W-310,0,25,40");
+    QComboBox* fill = inspector->fillModeBox();
+    fill->setCurrentIndex(1);
+    emit fill->activated(1);
+    EXPECT_EQ(window.document().lines()[1], "W0,0,W-310,0,25,40");
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("fillMode"))->currentIndex(), 1);
+    // The operation that combines it with the shape above.
+    QComboBox* op = inspector->operationBox();
+    op->setCurrentIndex(op->findData(int(LineCommand::Diff)));
+    emit op->activated(op->currentIndex());
+    EXPECT_EQ(window.document().lines(), lines({"R10,20,300,100", "D", "W0,0,W-310,0,25,40"}));
+}
+
+TEST_F(EditorWindowTest, TheInspectorShowsAnExpressionAsTextItCannotRewrite) {
+    setText(window, QStringLiteral("E0,0,W/3+C,50\nO"));
+    window.editor()->selectLine(0);
+    ShapeInspector* inspector = window.inspector();
+    ASSERT_TRUE(inspector->expressionBox(2));
+    EXPECT_TRUE(inspector->expressionBox(2)->isVisibleTo(inspector));
+    EXPECT_EQ(inspector->expressionBox(2)->text(), QStringLiteral("W/3+C"));
+    EXPECT_TRUE(inspector->expressionBox(2)->isReadOnly());
+    EXPECT_FALSE(inspector->valueBox(2)->isVisibleTo(inspector));
+    EXPECT_FALSE(inspector->anchorBox(2)->isEnabled());
+    EXPECT_TRUE(inspector->valueBox(3)->isVisibleTo(inspector));
+    // A line without a shape says what to do.
+    window.editor()->selectLine(1);
+    EXPECT_FALSE(inspector->valueBox(0));
+    EXPECT_TRUE(inspector->findChild<QLabel*>(QStringLiteral("inspectorTitle"))
+                    ->text()
+                    .contains(QStringLiteral("holds no shape")));
+}
+
 TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {
     for (QComboBox* combo : window.findChildren<QComboBox*>()) {
         EXPECT_FALSE(combo->isEditable()) << combo->objectName().toStdString();

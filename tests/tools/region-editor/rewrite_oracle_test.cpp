@@ -47,7 +47,9 @@ TEST_F(RewriteOracleTest, RewrittenFieldsEvaluateToTheValuesAskedFor) {
         std::vector<Anchor> anchors;
         for (size_t i = 0; i < count; ++i) {
             values.push_back(between(-3000, 3000));
-            anchors.push_back(between(0, 1) ? Anchor::End : Anchor::Start);
+            // Any anchor the coordinate's axis has (corner sizes ignore theirs).
+            const std::vector<Anchor> offered = anchorsFor(i % 2 == 0 ? FieldAxis::X : FieldAxis::Y);
+            anchors.push_back(offered[static_cast<size_t>(between(0, int(offered.size()) - 1))]);
         }
         const DescriptionLine line(shapeLineText(command, values, window, anchors));
         SCOPED_TRACE(line.text());

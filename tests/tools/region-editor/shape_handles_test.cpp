@@ -12,7 +12,7 @@
 namespace {
 
 using Points = std::vector<POINT>;
-using Flags = std::vector<bool>;
+using Anchors = std::vector<Anchor>;
 using Layout = ShapeHandles::Layout;
 
 class ShapeHandlesTest : public ModelTest {
@@ -21,6 +21,7 @@ protected:
 };
 
 TEST_F(ShapeHandlesTest, EachShapeShowsItsHandlesWithTheirAnchors) {
+    using enum Anchor;
     const struct {
         std::string line;
         ShapeHandles expected;
@@ -28,21 +29,28 @@ TEST_F(ShapeHandlesTest, EachShapeShowsItsHandlesWithTheirAnchors) {
         {"R10,20,W-10,H-5",
          {Layout::Box,
           {{10, 20}, {350, 20}, {350, 114}, {10, 114}},
-          {false, true, true, false},
-          {false, false, true, true},
+          {Start, End, End, Start},
+          {Start, Start, End, End},
           true}},
         {"u0,0,w,h,5,5",
          {Layout::Box,
           {{0, 0}, {360, 0}, {360, 119}, {0, 119}},
-          {false, true, true, false},
-          {false, false, true, true},
+          {Start, End, End, Start},
+          {Start, Start, End, End},
           true}},
         {"L0,0,W,0,10,H",
-         {Layout::Points, {{0, 0}, {360, 0}, {10, 119}}, {false, true, false}, {false, false, true}, true}},
-        {"TCC100,H-10,logo", {Layout::Points, {{100, 109}}, {false}, {true}, true}},
+         {Layout::Points, {{0, 0}, {360, 0}, {10, 119}}, {Start, End, Start}, {Start, Start, End}, true}},
+        {"TCC100,H-10,logo", {Layout::Points, {{100, 109}}, {Start}, {End}, true}},
+        // The centre lines, each coordinate on its own.
+        {"LW/2-10,0,w/2+10,H/2,W/2,h/2+3",
+         {Layout::Points,
+          {{170, 0}, {190, 59}, {180, 62}},
+          {Centre, Centre, Centre},
+          {Start, Centre, Centre},
+          true}},
         // An expression is shown where it lies but its handles do not move; its field
-        // counts as anchored to no edge.
-        {"E0,0,W/2,50", {Layout::Box, {{0, 0}, {180, 0}, {180, 50}, {0, 50}}, Flags(4), Flags(4), false}},
+        // counts as measured from 0.
+        {"E0,0,W/3,50", {Layout::Box, {{0, 0}, {120, 0}, {120, 50}, {0, 50}}, Anchors(4), Anchors(4), false}},
         {"X", {}},
         {"E0,0,5", {}},     // wrong comma count: no fields
         {"R0,0,1/0,5", {}}, // a value the language cannot give
@@ -56,8 +64,8 @@ TEST_F(ShapeHandlesTest, EachShapeShowsItsHandlesWithTheirAnchors) {
             EXPECT_EQ(handles.points[i].x, c.expected.points[i].x) << "point " << i;
             EXPECT_EQ(handles.points[i].y, c.expected.points[i].y) << "point " << i;
         }
-        EXPECT_EQ(handles.rightAnchored, c.expected.rightAnchored);
-        EXPECT_EQ(handles.bottomAnchored, c.expected.bottomAnchored);
+        EXPECT_EQ(handles.xAnchor, c.expected.xAnchor);
+        EXPECT_EQ(handles.yAnchor, c.expected.yAnchor);
         EXPECT_EQ(handles.editable, c.expected.editable);
     }
 }
@@ -79,8 +87,8 @@ TEST_F(ShapeHandlesTest, DraggingAHandleRewritesItsFieldsKeepingAnchors) {
         {"a polygon point", "L0,0,W,0,10,H", 1, -5, 3, "L0,0,W-5,3,10,H"},
         {"the whole polygon", "L0,0,W,0,10,H", kWholeShape, 1, 1, "L1,1,W+1,1,11,H+1"},
         {"an external region's handle moves it", "TLT5,5,logo", 0, 2, 3, "TLT7,8,logo"},
-        {"a read-only field", "R0,0,W/2,50", 2, 1, 1, std::nullopt},
-        {"a read-only shape", "R0,0,W/2,50", kWholeShape, 1, 1, std::nullopt},
+        {"a read-only field", "R0,0,W/3,50", 2, 1, 1, std::nullopt},
+        {"a read-only shape", "R0,0,W/3,50", kWholeShape, 1, 1, std::nullopt},
         {"a point the polygon lacks", "L0,0,W,0,10,H", 3, 1, 1, std::nullopt},
         {"a corner a box lacks", "R0,0,5,5", 4, 1, 1, std::nullopt},
         {"no shape", "X", kWholeShape, 1, 1, std::nullopt},
@@ -115,8 +123,8 @@ TEST_F(ShapeHandlesTest, EveryBoxCornerFollowsTheMouseAndItsOppositeStays) {
         EXPECT_EQ(after.points[i].y, before.points[i].y - 4);
         EXPECT_EQ(after.points[opposite].x, before.points[opposite].x);
         EXPECT_EQ(after.points[opposite].y, before.points[opposite].y);
-        EXPECT_EQ(after.rightAnchored, before.rightAnchored);
-        EXPECT_EQ(after.bottomAnchored, before.bottomAnchored);
+        EXPECT_EQ(after.xAnchor, before.xAnchor);
+        EXPECT_EQ(after.yAnchor, before.yAnchor);
     }
 }
 
@@ -165,7 +173,7 @@ TEST_F(ShapeHandlesTest, AnchoringAnEdgeKeepsTheShapeWhereItIs) {
         EXPECT_EQ(followsFarEdge(anchored.parsedLine(0), c.edge), c.anchor == Anchor::End);
     }
     EXPECT_THROW(
-        anchorEdge(Document::fromDescription("R0,0,W/2,5"), 0, WindowEdge::Left, Anchor::End, Window),
+        anchorEdge(Document::fromDescription("R0,0,W/3,5"), 0, WindowEdge::Left, Anchor::End, Window),
         std::logic_error);
     EXPECT_THROW(anchorEdge(Document::fromDescription("X"), 0, WindowEdge::Left, Anchor::End, Window),
                  std::logic_error);

@@ -58,15 +58,32 @@ std::optional<int32_t> decimal(std::string_view digits) {
 }
 
 bool horizontal(FieldAxis axis) { return axis == FieldAxis::X; }
+bool isCorner(FieldAxis axis) { return axis == FieldAxis::CornerWidth || axis == FieldAxis::CornerHeight; }
 
-// The window edge an End-anchored field is measured from, and its variable.
-int32_t edgeOf(FieldAxis axis, const SimulatedWindow& window) {
-    return horizontal(axis) ? window.width : window.height;
+// The text an anchored coordinate starts with ("W", "W/2", "X", ...); empty for Start.
+std::string anchorVariable(Anchor anchor, FieldAxis axis) {
+    const bool x = horizontal(axis);
+    switch (anchor) {
+    case Anchor::Start: return {};
+    case Anchor::End: return x ? "W" : "H";
+    case Anchor::Centre: return x ? "W/2" : "H/2";
+    case Anchor::ClientStart: return x ? "X" : "C";
+    case Anchor::ClientEnd: return x ? "R" : "B";
+    case Anchor::CaptionTop: return "Y";
+    }
+    return {};
 }
-char edgeLetter(FieldAxis axis) { return horizontal(axis) ? 'W' : 'H'; }
+
+// The anchor a variable stands for on axis; nullopt for a variable that is no anchor there.
+std::optional<Anchor> anchorOfVariable(char upper, FieldAxis axis) {
+    if (isCorner(axis)) return std::nullopt;
+    for (Anchor anchor : {Anchor::End, Anchor::ClientStart, Anchor::ClientEnd, Anchor::CaptionTop})
+        if (anchorFits(anchor, axis) && anchorVariable(anchor, axis)[0] == upper) return anchor;
+    return std::nullopt;
+}
 
 // The field of one piece of the line, read by the language: editable when what it reads
-// is n, -n, E, E-n or E+n (E the field's edge variable), and nothing more.
+// is one of the forms in the header, and nothing more.
 ParameterField fieldFor(std::string_view text, RegionSpan piece, FieldAxis axis) {
     const std::string_view pieceText = piece.Of(text);
     const RegionExpressionReading reading = RegionExpression::Read(pieceText);
@@ -76,27 +93,46 @@ ParameterField fieldFor(std::string_view text, RegionSpan piece, FieldAxis axis)
     field.length = reading.Error.empty() ? reading.End : piece.Length;
     if (!reading.Error.empty()) return field;
 
-    // What was read, one letter a token: n a number, E the edge variable, an operator as
+    // What was read, one letter a token: n a number, V an anchor variable, an operator as
     // itself, ? anything else.
-    const bool corner = axis == FieldAxis::CornerWidth || axis == FieldAxis::CornerHeight;
     std::string form;
+    std::optional<Anchor> variable;
     for (const RegionToken& token : reading.Tokens) {
         const char first = UpperCaseAscii(pieceText[token.Start]);
         switch (token.Kind) {
         case RegionTokenKind::rtNumber: form += 'n'; break;
         case RegionTokenKind::rtOperator: form += first; break;
-        case RegionTokenKind::rtVariable: form += !corner && first == edgeLetter(axis) ? 'E' : '?'; break;
+        case RegionTokenKind::rtVariable: {
+            const std::optional<Anchor> anchor = anchorOfVariable(first, axis);
+            if (anchor) variable = anchor;
+            form += anchor ? 'V' : '?';
+            break;
+        }
         case RegionTokenKind::rtParenthesis: form += '?'; break;
         }
     }
-    if (form != "n" && form != "-n" && form != "E" && form != "E-n" && form != "E+n") return field;
-    const RegionToken& last = reading.Tokens.back();
+    auto digits = [&](size_t token) {
+        const RegionToken& t = reading.Tokens[token];
+        return decimal(pieceText.substr(t.Start, t.Length));
+    };
+    Anchor anchor = Anchor::Start;
+    if (form == "n" || form == "-n") {
+        anchor = Anchor::Start;
+    } else if (form == "V" || form == "V-n" || form == "V+n") {
+        anchor = *variable;
+    } else if ((form == "V/n" || form == "V/n-n" || form == "V/n+n") && variable == Anchor::End &&
+               digits(2) == 2 && pieceText.substr(reading.Tokens[2].Start, reading.Tokens[2].Length) == "2") {
+        anchor = Anchor::Centre;
+    } else {
+        return field;
+    }
     const std::optional<int32_t> n =
-        form.back() == 'n' ? decimal(pieceText.substr(last.Start, last.Length)) : 0;
+        form.back() == 'n' && form != "V/n" ? digits(reading.Tokens.size() - 1) : 0;
     if (!n) return field; // hexadecimal, or beyond 32 bits
     field.editable = true;
-    field.anchor = form[0] == 'E' ? Anchor::End : Anchor::Start;
-    field.offset = form == "-n" || form == "E+n" ? -*n : *n;
+    field.anchor = anchor;
+    const bool plus = form.size() >= 2 && form[form.size() - 2] == '+';
+    field.offset = form == "-n" || plus ? -*n : *n;
     return field;
 }
 
@@ -166,7 +202,10 @@ std::vector<std::optional<int32_t>> DescriptionLine::fieldValues(const Simulated
 }
 
 int32_t DescriptionLine::editableValue(const ParameterField& field, const SimulatedWindow& window) const {
-    return field.anchor == Anchor::Start ? field.offset : edgeOf(field.axis, window) - field.offset;
+    if (field.anchor == Anchor::Start) return field.offset;
+    // As the language computes it: modulo 2^32.
+    return static_cast<int32_t>(static_cast<uint32_t>(anchorPosition(field.anchor, field.axis, window)) -
+                                static_cast<uint32_t>(field.offset));
 }
 
 std::string DescriptionLine::replaced(std::vector<std::pair<size_t, std::string>> pieces) const {
@@ -187,7 +226,7 @@ std::string fieldText(std::string_view current, const ParameterField& field, int
                       const SimulatedWindow& window) {
     if (!field.editable) throw std::logic_error("The field holds an expression that cannot be rewritten");
     std::string text = coordinateText(value, field.axis, field.anchor, window);
-    if (field.anchor == Anchor::End && !current.empty()) text[0] = current[0]; // keeps w or W
+    if (field.anchor != Anchor::Start && !current.empty()) text[0] = current[0]; // keeps w or W
     return text;
 }
 
@@ -214,21 +253,40 @@ std::string DescriptionLine::withValues(const std::vector<std::optional<int32_t>
 
 std::string DescriptionLine::withAnchor(size_t index, Anchor anchor, const SimulatedWindow& window) const {
     const ParameterField& field = fields_.at(index);
-    if (field.axis == FieldAxis::CornerWidth || field.axis == FieldAxis::CornerHeight)
-        throw std::logic_error("A corner size has no anchor");
+    if (isCorner(field.axis)) throw std::logic_error("A corner size has no anchor");
     if (!field.editable) throw std::logic_error("The field holds an expression that cannot be rewritten");
+    if (!anchorFits(anchor, field.axis)) throw std::logic_error("The coordinate cannot take that anchor");
     if (field.anchor == anchor) return text_;
     return replaced({{index, coordinateText(editableValue(field, window), field.axis, anchor, window)}});
 }
 
 std::string coordinateText(int32_t value, FieldAxis axis, Anchor anchor, const SimulatedWindow& window) {
-    const bool corner = axis == FieldAxis::CornerWidth || axis == FieldAxis::CornerHeight;
-    if (corner || anchor == Anchor::Start) return std::to_string(value);
-    const int64_t n = static_cast<int64_t>(edgeOf(axis, window)) - value;
-    std::string text(1, edgeLetter(axis));
+    if (isCorner(axis) || anchor == Anchor::Start) return std::to_string(value);
+    const int64_t n = static_cast<int64_t>(anchorPosition(anchor, axis, window)) - value;
+    std::string text = anchorVariable(anchor, axis);
     if (n > 0) text += "-" + std::to_string(n);
     if (n < 0) text += "+" + std::to_string(-n);
     return text;
+}
+
+int32_t anchorPosition(Anchor anchor, FieldAxis axis, const SimulatedWindow& window) {
+    if (!anchorFits(anchor, axis)) throw std::logic_error("The coordinate cannot take that anchor");
+    if (anchor == Anchor::Start) return 0;
+    // The language's own reading of the variable, so the editor and a form never differ.
+    return evaluatePiece(anchorVariable(anchor, axis), window).value_or(0);
+}
+
+bool anchorFits(Anchor anchor, FieldAxis axis) {
+    if (isCorner(axis)) return anchor == Anchor::Start;
+    return anchor != Anchor::CaptionTop || axis == FieldAxis::Y;
+}
+
+std::vector<Anchor> anchorsFor(FieldAxis axis) {
+    std::vector<Anchor> anchors;
+    for (Anchor anchor : {Anchor::Start, Anchor::End, Anchor::Centre, Anchor::ClientStart, Anchor::ClientEnd,
+                          Anchor::CaptionTop})
+        if (anchorFits(anchor, axis)) anchors.push_back(anchor);
+    return anchors;
 }
 
 std::string shapeLineText(LineCommand command, const std::vector<int32_t>& values,

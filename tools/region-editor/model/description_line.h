@@ -7,11 +7,16 @@
 //
 // A field is editable when the language reads it as one of
 //   n | -n            anchored to the left/top edge (Anchor::Start)
-//   E | E-n | E+n     anchored to the right/bottom edge (Anchor::End), E being W for a
-//                     horizontal coordinate and H for a vertical one
+//   V | V-n | V+n     anchored to what the variable V names: the right/bottom edge (W for
+//                     a horizontal coordinate, H for a vertical one: Anchor::End), the
+//                     client area's left/top (X, C: Anchor::ClientStart) or right/bottom
+//                     (R, B: Anchor::ClientEnd), the caption bar's top (Y, vertical only:
+//                     Anchor::CaptionTop)
+//   E/2 | E/2-n | E/2+n   anchored to the window's centre line (Anchor::Centre), E being
+//                     W or H as for Anchor::End
 // with n decimal digits up to 2147483647, and reads nothing after it (the language
 // ignores the rest of the piece, so rewriting keeps it, e.g. a comment after a blank).
-// Any other text (W/2+C, 0x10, X+4, (5)) is an expression the editor shows but never
+// Any other text (W/2+C, 0x10, 4+X, (5)) is an expression the editor shows but never
 // rewrites.
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +48,10 @@ enum class LineCommand {
     Unknown,        // any other first character (the language rejects it)
 };
 
-// Which window edge a coordinate is measured from.
-enum class Anchor { Start, End };
+// What a coordinate is measured from: the window's left/top edge (a plain number), its
+// right/bottom edge, its centre line, the client area's left/top or right/bottom edge, or
+// the caption bar's top (vertical coordinates only).
+enum class Anchor { Start, End, Centre, ClientStart, ClientEnd, CaptionTop };
 // What a field measures: a horizontal or vertical coordinate, or the width or height of
 // the rounded rectangle's corner ellipse (a size: never anchored to an edge).
 enum class FieldAxis { X, Y, CornerWidth, CornerHeight };
@@ -57,7 +64,9 @@ struct ParameterField {
     FieldAxis axis = FieldAxis::X;
     bool editable = false;
     Anchor anchor = Anchor::Start; // meaningful when editable
-    int32_t offset = 0;            // editable: n of "n" (Start) or of "E-n" (End; "E+n" gives -n)
+    // Editable: n of "n" (Start); for the other anchors n of "V-n" ("V+n" gives -n), so that
+    // the value is the anchor's position less the offset.
+    int32_t offset = 0;
 };
 
 class DescriptionLine {
@@ -95,8 +104,9 @@ public:
     // value (values may be shorter than fields()). Throws as withValue.
     std::string withValues(const std::vector<std::optional<int32_t>>& values,
                            const SimulatedWindow& window) const;
-    // The line with field index anchored to the other edge at the same value for window.
-    // Corner sizes have no anchor; throws std::logic_error for them and read-only fields.
+    // The line with field index anchored to anchor at the same value for window. Corner
+    // sizes have no anchor; throws std::logic_error for them, for read-only fields and for
+    // an anchor the field's axis does not have (CaptionTop on a horizontal coordinate).
     std::string withAnchor(size_t index, Anchor anchor, const SimulatedWindow& window) const;
 
 private:
@@ -115,9 +125,17 @@ private:
     std::string externalName_;
 };
 
-// The text of a coordinate measured from anchor for window: "n", or "W-n" / "H-n" ("W",
-// "W+n" when the value lies on or beyond the edge). Corner sizes are always "n".
+// The text of a coordinate measured from anchor for window: "n", or the anchor's variable
+// with the distance to it ("W-n", "W/2+n", "X+n"; "W" alone on the edge). Corner sizes
+// are always "n". Throws std::logic_error for an anchor the axis does not have.
 std::string coordinateText(int32_t value, FieldAxis axis, Anchor anchor, const SimulatedWindow& window);
+// The position anchor stands for on axis for window, as the language evaluates it (0 for
+// Start); throws std::logic_error for an anchor the axis does not have.
+int32_t anchorPosition(Anchor anchor, FieldAxis axis, const SimulatedWindow& window);
+// True when a coordinate on axis may be measured from anchor (corner sizes: Start only).
+bool anchorFits(Anchor anchor, FieldAxis axis);
+// The anchors a coordinate on axis may take, in the order the editor offers them.
+std::vector<Anchor> anchorsFor(FieldAxis axis);
 
 // The line of a new shape: command R, E, U, L or W with its values in the order the
 // language reads them, each anchored as anchors says (missing entries: Start).

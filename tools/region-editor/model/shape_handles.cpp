@@ -24,8 +24,8 @@ ShapeHandles shapeHandles(const DescriptionLine& line, const SimulatedWindow& wi
         if (!value) return handles;
     auto addPoint = [&](size_t fx, size_t fy) {
         handles.points.push_back(POINT{*values[fx], *values[fy]});
-        handles.rightAnchored.push_back(fields[fx].editable && fields[fx].anchor == Anchor::End);
-        handles.bottomAnchored.push_back(fields[fy].editable && fields[fy].anchor == Anchor::End);
+        handles.xAnchor.push_back(fields[fx].editable ? fields[fx].anchor : Anchor::Start);
+        handles.yAnchor.push_back(fields[fy].editable ? fields[fy].anchor : Anchor::Start);
     };
     if (isBox(line.command())) {
         handles.layout = ShapeHandles::Layout::Box;

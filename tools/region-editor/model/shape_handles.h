@@ -31,8 +31,8 @@ struct ShapeHandles {
     enum class Layout { None, Box, Points };
     Layout layout = Layout::None;
     std::vector<POINT> points;
-    // Per point: its x measured from the right edge (W-n), its y from the bottom (H-n).
-    std::vector<bool> rightAnchored, bottomAnchored;
+    // Per point: what its x and its y are measured from (Start for an expression).
+    std::vector<Anchor> xAnchor, yAnchor;
     // Every field is a plain number or edge offset: the handles may move.
     bool editable = false;
 

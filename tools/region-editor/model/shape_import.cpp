@@ -479,9 +479,10 @@ private:
         }
         if (!view_) {
             const std::optional<std::string> width = attribute("width"), height = attribute("height");
-            const std::optional<double> w = width ? parseLength(*width) : std::nullopt;
-            const std::optional<double> h = height ? parseLength(*height) : std::nullopt;
-            if (w && h && *w > 0 && *h > 0) view_ = View{0, 0, *w, *h};
+            // Plain values (0: none): gcc takes an optional<double> here for uninitialised.
+            const double w = width ? parseLength(*width).value_or(0) : 0;
+            const double h = height ? parseLength(*height).value_or(0) : 0;
+            if (w > 0 && h > 0) view_ = View{0, 0, w, h};
         }
     }
 
@@ -732,8 +733,9 @@ ShapeImport importPoints(std::string_view text, LineCommand command) {
         size_t position;
     };
     std::vector<Number> numbers;
-    std::optional<size_t> open; // the position of an unclosed "("
-    size_t openIndex = 0;       // how many numbers came before it
+    constexpr size_t kNone = std::string_view::npos;
+    size_t open = kNone;  // the position of an unclosed "("
+    size_t openIndex = 0; // how many numbers came before it
     NumberReader r(text);
     while (true) {
         r.skipBlanks();
@@ -743,7 +745,7 @@ ShapeImport importPoints(std::string_view text, LineCommand command) {
         if (c == ',' || c == ';') {
             r.advance();
         } else if (c == '(') {
-            if (open) failAt(text, position, "a \"(\" inside the parentheses of another pair");
+            if (open != kNone) failAt(text, position, "a \"(\" inside the parentheses of another pair");
             if (numbers.size() % 2 != 0)
                 failAt(text, numbers.back().position,
                        "the number " + quotedAt(text, numbers.back().position) +
@@ -752,12 +754,12 @@ ShapeImport importPoints(std::string_view text, LineCommand command) {
             openIndex = numbers.size();
             r.advance();
         } else if (c == ')') {
-            if (!open) failAt(text, position, "a \")\" without its \"(\"");
+            if (open == kNone) failAt(text, position, "a \")\" without its \"(\"");
             if (numbers.size() - openIndex != 2)
-                failAt(text, *open,
+                failAt(text, open,
                        "these parentheses hold " + std::to_string(numbers.size() - openIndex) +
                            " numbers, not one x, y pair");
-            open.reset();
+            open = kNone;
             r.advance();
         } else {
             const std::optional<double> value = r.atNumber() ? r.readNumber() : std::nullopt;
@@ -775,7 +777,7 @@ ShapeImport importPoints(std::string_view text, LineCommand command) {
             numbers.push_back({static_cast<int32_t>(rounded), position});
         }
     }
-    if (open) failAt(text, *open, "this \"(\" is never closed");
+    if (open != kNone) failAt(text, open, "this \"(\" is never closed");
     if (numbers.size() % 2 != 0)
         failAt(text, numbers.back().position,
                "the number " + quotedAt(text, numbers.back().position) +

@@ -1,0 +1,88 @@
+#include "shape_inspection.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool isPolygon(LineCommand command) {
+    return command == LineCommand::Polygon || command == LineCommand::WindingPolygon;
+}
+
+std::string fieldName(LineCommand command, size_t index) {
+    static const char* const kBox[] = {"Left", "Top", "Right", "Bottom", "Corner width", "Corner height"};
+    if (command == LineCommand::External) return index == 0 ? "x" : "y";
+    if (isPolygon(command)) return "Point " + std::to_string(index / 2 + 1) + (index % 2 == 0 ? " x" : " y");
+    return index < std::size(kBox) ? kBox[index] : std::to_string(index + 1);
+}
+
+} // namespace
+
+std::vector<InspectedField> inspectFields(const DescriptionLine& line, const SimulatedWindow& window) {
+    std::vector<InspectedField> fields;
+    const auto values = line.fieldValues(window);
+    for (size_t i = 0; i < line.fields().size(); ++i) {
+        const ParameterField& f = line.fields()[i];
+        InspectedField field;
+        field.index = i;
+        field.name = fieldName(line.command(), i);
+        field.axis = f.axis;
+        field.editable = f.editable;
+        field.value = values[i];
+        field.anchor = f.editable ? f.anchor : Anchor::Start;
+        field.text = line.text().substr(f.start, f.length);
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+std::string shapeKindName(LineCommand command) {
+    switch (command) {
+    case LineCommand::Rectangle: return "Rectangle";
+    case LineCommand::Ellipse: return "Ellipse";
+    case LineCommand::RoundRect: return "Rounded rectangle";
+    case LineCommand::Polygon: return "Polygon (alternate fill)";
+    case LineCommand::WindingPolygon: return "Polygon (winding fill)";
+    case LineCommand::External: return "External region";
+    default: return {};
+    }
+}
+
+ShapeOperation operationInForce(const Document& document, size_t line) {
+    // One entry per open level, as the language keeps them.
+    std::vector<ShapeOperation> levels(1);
+    for (size_t i = 0; i < line && i < document.lineCount(); ++i) {
+        const DescriptionLine parsed = document.parsedLine(i);
+        if (parsed.isOperation()) {
+            levels.back().operation = parsed.command();
+        } else if (parsed.command() == LineCommand::OpenBlock) {
+            levels.emplace_back();
+        } else if (parsed.command() == LineCommand::CloseBlock) {
+            // A closed block leaves a region at the level outside (an empty one too: the
+            // language combines what it has); a stray "}" is the language's error, not ours.
+            if (levels.size() > 1) levels.pop_back();
+            levels.back().first = false;
+        } else if (parsed.isShape()) {
+            levels.back().first = false;
+        }
+    }
+    return levels.back();
+}
+
+EditCommand setFieldValue(const Document& document, size_t index, size_t field, int32_t value,
+                          const SimulatedWindow& window) {
+    const DescriptionLine line = document.parsedLine(index);
+    if (!line.isShape()) throw std::logic_error("The line holds no shape");
+    return replaceLine(document, index, line.withValue(field, value, window), "Edit value");
+}
+
+EditCommand setFillMode(const Document& document, size_t index, LineCommand command) {
+    const DescriptionLine line = document.parsedLine(index);
+    if (!isPolygon(line.command())) throw std::logic_error("Only a polygon has a fill mode");
+    if (!isPolygon(command)) throw std::logic_error("Not a polygon command");
+    std::string text = line.text();
+    const char letter = command == LineCommand::Polygon ? 'L' : 'W';
+    // The command is the line's first character; its case is kept.
+    const bool lower = text[0] >= 'a' && text[0] <= 'z';
+    text[0] = lower ? static_cast<char>(letter - 'A' + 'a') : letter;
+    return replaceLine(document, index, text, "Change fill mode");
+}
