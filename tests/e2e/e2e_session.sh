@@ -73,6 +73,18 @@ e2e_xvfb() {
   export QT_QPA_PLATFORM=xcb
 }
 
+# openbox on the private X server, with its default keys and focus rules, as on a desktop.
+e2e_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  e2e_pids+=($!)
+  e2e_logs+=("$work/openbox.log")
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+}
+
 # e2e_wait_window <name pattern>: waits until a visible window has that name; prints its
 # id, or fails after ten seconds.
 e2e_wait_window() {

@@ -35,14 +35,7 @@ rows() { sqlite3 -cmd '.timeout 2000' "$db" 'select coalesce(group_concat(v), ""
 
 # A window manager that closes the active window on Alt+F4 (openbox's own default keys).
 start_openbox() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  e2e_pids+=($!)
-  e2e_logs+=("$work/openbox.log")
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+  e2e_openbox
   window_manager=openbox
 }
 

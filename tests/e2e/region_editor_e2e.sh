@@ -51,7 +51,7 @@ step "rounded rectangle and ellipse with the mouse"
 xdotool key alt+4
 drag 10 10 250 100
 xdotool key alt+3
-drag 150 30 330 112
+drag 150 30 330 108
 step "the ellipse (selected after drawing) switched to XOR"
 xdotool key ctrl+shift+x
 sleep 0.3
@@ -69,7 +69,7 @@ xdotool key ctrl+s
 sleep 0.5
 [ -f "$doc" ] || fail "Ctrl+S did not write $doc"
 printf 'saved description:\n'; tr -d '\r' <"$doc" | sed 's/^/  /'
-printf 'U10,10,W-110,H-19,20,20\r\nX\r\nE150,30,330,112\r\n' >"$work/expected.rgn"
+printf 'U10,10,W-110,H-19,20,20\r\nX\r\nE150,30,330,108\r\n' >"$work/expected.rgn"
 cmp -s "$doc" "$work/expected.rgn" || fail "unexpected description (CR LF lines expected)"
 xdotool key ctrl+e
 sleep 1

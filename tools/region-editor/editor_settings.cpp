@@ -40,6 +40,16 @@ void EditorSettings::setLastFolderFromFile(const QString& path) {
     settings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
 }
 
+bool EditorSettings::snapping() const { return settings().value(QStringLiteral("snapping"), true).toBool(); }
+
+void EditorSettings::setSnapping(bool on) { settings().setValue(QStringLiteral("snapping"), on); }
+
+int EditorSettings::gridPitch() const {
+    return qBound(0, settings().value(QStringLiteral("gridPitch"), 0).toInt(), 1024);
+}
+
+void EditorSettings::setGridPitch(int pitch) { settings().setValue(QStringLiteral("gridPitch"), pitch); }
+
 QByteArray EditorSettings::windowState() const {
     return settings().value(QStringLiteral("windowState")).toByteArray();
 }

@@ -22,6 +22,13 @@ public:
     QString lastFolder() const;
     void setLastFolderFromFile(const QString& path);
 
+    // Snapping while drawing and dragging (on unless turned off), and the grid's pitch in
+    // window pixels (0: no grid to snap to).
+    bool snapping() const;
+    void setSnapping(bool on);
+    int gridPitch() const;
+    void setGridPitch(int pitch);
+
     QByteArray windowState() const;
     void setWindowState(const QByteArray& geometry, const QByteArray& state);
     QByteArray windowGeometry() const;

@@ -36,6 +36,7 @@
 #include "shape_inspection.h"
 #include "shape_inspector.h"
 #include "shown_lines.h"
+#include "snapped_drag.h"
 #include "try_it_form.h"
 #include "user/qt_region.h"
 #include "vcl/application.h"
@@ -112,17 +113,6 @@ EditorWindow::EditorWindow(QWidget* parent)
     splitter->setSizes({360, 740});
     edit_->setMinimumWidth(220);
     setCentralWidget(splitter);
-    auto* dock = new QDockWidget(tr("Window"));
-    dock->setObjectName(QStringLiteral("windowDock"));
-    dock->setWidget(panel_);
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
-    auto* namedDock = new QDockWidget(tr("Named Regions"));
-    namedDock->setObjectName(QStringLiteral("namedRegionsDock"));
-    namedDock->setWidget(named_);
-    namedDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::RightDockWidgetArea, namedDock);
-    tabifyDockWidget(dock, namedDock);
     auto* inspectorDock = new QDockWidget(tr("Shape"));
     inspectorDock->setObjectName(QStringLiteral("shapeDock"));
     // A polygon of many points has many rows: they scroll, the window keeps its size.
@@ -132,10 +122,22 @@ EditorWindow::EditorWindow(QWidget* parent)
     inspectorScroll->setFrameShape(QFrame::NoFrame);
     inspectorDock->setWidget(inspectorScroll);
     inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    // Above the window's panel: the selected shape is what the user works on most.
+    auto* dock = new QDockWidget(tr("Window"));
+    dock->setObjectName(QStringLiteral("windowDock"));
+    dock->setWidget(panel_);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto* namedDock = new QDockWidget(tr("Named Regions"));
+    namedDock->setObjectName(QStringLiteral("namedRegionsDock"));
+    namedDock->setWidget(named_);
+    namedDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // The selected shape on top, what the user works on most; the window and the named
+    // regions below it, one tab each.
     addDockWidget(Qt::RightDockWidgetArea, inspectorDock);
     splitDockWidget(inspectorDock, dock, Qt::Vertical);
+    tabifyDockWidget(dock, namedDock);
     dock->raise();
+    // The window's settings are a few rows; the shape's rows get the rest.
+    resizeDocks({inspectorDock, dock}, {420, 200}, Qt::Vertical);
     // Status texts are plain: a message may hold any character of the description.
     for (QLabel* label : {statusText_, positionText_, zoomText_}) label->setTextFormat(Qt::PlainText);
     statusText_->setObjectName(QStringLiteral("statusText"));
@@ -173,6 +175,8 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(canvas_, &RegionCanvas::polygonDrawn, this, &EditorWindow::polygonDrawn);
     connect(canvas_, &RegionCanvas::externalPlaced, this, &EditorWindow::externalPlaced);
     connect(canvas_, &RegionCanvas::handleDragged, this, &EditorWindow::handleDragged);
+    canvas_->setPointSnapper(
+        [this](QPoint point, bool snap, bool keep) { return snapDrawnPoint(point, snap, keep); });
     connect(canvas_, &RegionCanvas::readOnlyTouched, this, [this] {
         showStatus(tr("Line %1 holds an expression the editor cannot rewrite; change it in the text.")
                        .arg(selectedLine() + 1));
@@ -313,6 +317,16 @@ void EditorWindow::createActions() {
         shape->addAction(a);
     }
     shape->addSeparator();
+    QAction* snap = make("snap", tr("S&nap to Guides"), QKeySequence(), [this](bool on) {
+        settings_.setSnapping(on);
+        if (!on) canvas_->setSnapGuides({});
+    });
+    snap->setCheckable(true);
+    snap->setChecked(settings_.snapping());
+    snap->setToolTip(tr("Drawing and dragging snap to the window's edges and centre lines, the client "
+                        "area, the other shapes and the grid; hold Ctrl to place freely"));
+    shape->addAction(snap);
+    shape->addSeparator();
     // Which window edge each coordinate of the selected shape is measured from.
     const struct {
         const char* name;
@@ -409,9 +423,14 @@ void EditorWindow::createToolBars() {
         s->setRange(0, 4096);
         s->setValue(20);
     }
+    cornerWidth_->setObjectName(QStringLiteral("cornerWidth"));
+    cornerHeight_->setObjectName(QStringLiteral("cornerHeight"));
     cornerWidth_->setToolTip(tr("Corner width of a new rounded rectangle"));
     cornerHeight_->setToolTip(tr("Corner height of a new rounded rectangle"));
-    bar->addWidget(new QLabel(tr(" Corner ")));
+    // Labels with a mnemonic: Alt+R and Alt+G reach the fields from the keyboard.
+    auto* cornerLabel = new QLabel(tr(" Co&rner "));
+    cornerLabel->setBuddy(cornerWidth_);
+    bar->addWidget(cornerLabel);
     bar->addWidget(cornerWidth_);
     bar->addWidget(new QLabel(QStringLiteral(" \u00d7 ")));
     bar->addWidget(cornerHeight_);
@@ -424,6 +443,14 @@ void EditorWindow::createToolBars() {
     });
     bar->addWidget(new QLabel(tr(" Polygon ")));
     bar->addWidget(fillMode_);
+    gridPitch_ = new QSpinBox;
+    gridPitch_->setObjectName(QStringLiteral("gridPitch"));
+    gridPitch_->setRange(0, 1024);
+    gridPitch_->setSuffix(QStringLiteral(" px"));
+    gridPitch_->setSpecialValueText(tr("no grid"));
+    gridPitch_->setValue(settings_.gridPitch());
+    gridPitch_->setToolTip(tr("Pitch of the grid that drawing and dragging snap to (window pixels)"));
+    connect(gridPitch_, &QSpinBox::valueChanged, this, [this](int pitch) { settings_.setGridPitch(pitch); });
 
     addToolBarBreak();
     QToolBar* structure = addToolBar(tr("Structure"));
@@ -433,6 +460,14 @@ void EditorWindow::createToolBars() {
         structure->addAction(action(QString::fromLatin1(name)));
     structure->addSeparator();
     structure->addAction(action(QStringLiteral("tryIt")));
+    QToolBar* snapping = addToolBar(tr("Snapping"));
+    snapping->setObjectName(QStringLiteral("snappingBar"));
+    snapping->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    snapping->addAction(action(QStringLiteral("snap")));
+    auto* gridLabel = new QLabel(tr(" &Grid "));
+    gridLabel->setBuddy(gridPitch_);
+    snapping->addWidget(gridLabel);
+    snapping->addWidget(gridPitch_);
     for (QAction* a : findChildren<QAction*>())
         if (!a->toolTip().isEmpty()) a->setToolTip(a->text().remove(QLatin1Char('&')));
     // The operators' tips say what they do to the selected shape.
@@ -463,6 +498,7 @@ void EditorWindow::textEdited() {
 }
 
 void EditorWindow::linesChanged() {
+    snapTargets_.reset();
     if (typing_) {
         const std::vector<int> depths = document().blockDepths();
         edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
@@ -500,6 +536,7 @@ void EditorWindow::undo() { document_.undo(); }
 void EditorWindow::redo() { document_.redo(); }
 
 void EditorWindow::windowChanged() {
+    snapTargets_.reset();
     const WindowSettings s = panel_->settings();
     window_.width = s.width;
     window_.height = s.height;
@@ -627,6 +664,9 @@ void EditorWindow::deleteSelected() {
 }
 
 void EditorWindow::insertShapeLine(const std::string& text, const QString& label) {
+    // The next shape starts with no snaps of its own.
+    drawnSnapsX_.clear();
+    drawnSnapsY_.clear();
     const PlacedEdit edit =
         placeShapeLine(document(), size_t(qMax(0, selectedLine())), text, label.toStdString());
     push(edit.command, int(edit.selectLine));
@@ -643,7 +683,8 @@ void EditorWindow::boxDrawn(CanvasTool tool, QRect box) {
         values.push_back(cornerWidth_->value());
         values.push_back(cornerHeight_->value());
     }
-    insertShapeLine(shapeLineText(command, values, window_), tr("Add shape"));
+    const std::vector<Anchor> anchors = anchorsOfDrawnShape(command, values, drawnSnapsX_, drawnSnapsY_);
+    insertShapeLine(shapeLineText(command, values, window_, anchors), tr("Add shape"));
 }
 
 void EditorWindow::polygonDrawn(const QPolygon& points) {
@@ -654,7 +695,8 @@ void EditorWindow::polygonDrawn(const QPolygon& points) {
     }
     const LineCommand command =
         fillMode_->currentIndex() == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon;
-    insertShapeLine(shapeLineText(command, values, window_), tr("Add polygon"));
+    const std::vector<Anchor> anchors = anchorsOfDrawnShape(command, values, drawnSnapsX_, drawnSnapsY_);
+    insertShapeLine(shapeLineText(command, values, window_, anchors), tr("Add polygon"));
 }
 
 void EditorWindow::externalPlaced(QPoint point) {
@@ -688,8 +730,21 @@ void EditorWindow::externalPlaced(QPoint point) {
 
 void EditorWindow::handleDragged(int handle, QPoint delta, bool finished) {
     const int line = selectedLine();
-    const std::optional<EditCommand> command =
-        line < 0 ? std::nullopt : dragEdit(document(), size_t(line), handle, delta.x(), delta.y(), window_);
+    std::optional<EditCommand> command;
+    // A press and release without a move (a click that selects) never moves the shape,
+    // however near a guide it lies.
+    if (line >= 0 && delta != QPoint() && snappingOn() && !canvas_->snapSuppressed()) {
+        const SnappedDrag drag =
+            snappedDragEdit(document(), size_t(line), handle, delta.x(), delta.y(), window_,
+                            snapTargetsFor(size_t(line)), gridPitch_->value(), snapTolerance());
+        command = drag.command;
+        showSnap(drag.snap);
+        delta = QPoint(drag.dx, drag.dy);
+    } else {
+        canvas_->setSnapGuides({});
+        if (line >= 0) command = dragEdit(document(), size_t(line), handle, delta.x(), delta.y(), window_);
+    }
+    if (finished) canvas_->setSnapGuides({});
     if (!finished) {
         // While the button is down only a copy changes: one drag is one undo step.
         if (!command) return;
@@ -706,6 +761,67 @@ void EditorWindow::handleDragged(int handle, QPoint delta, bool finished) {
         push(*command, line);
     else
         evaluateNow();
+}
+
+const SnapTargets& EditorWindow::snapTargetsFor(std::optional<size_t> exclude) {
+    if (!snapTargets_ || snapTargetsExclude_ != exclude) {
+        snapTargets_ = snapTargets(document(), window_, exclude);
+        snapTargetsExclude_ = exclude;
+    }
+    return *snapTargets_;
+}
+
+double EditorWindow::snapTolerance() const {
+    // Six screen pixels, whatever the zoom.
+    return 6.0 / canvas_->zoom();
+}
+
+bool EditorWindow::snappingOn() const {
+    const QAction* snap = action(QStringLiteral("snap"));
+    return snap && snap->isChecked();
+}
+
+namespace {
+
+QString guideLabel(const SnapTarget& target, bool vertical) {
+    switch (target.kind) {
+    case SnapKind::WindowStart: return vertical ? QStringLiteral("0") : QStringLiteral("0");
+    case SnapKind::WindowEnd: return vertical ? QStringLiteral("W") : QStringLiteral("H");
+    case SnapKind::WindowCentre: return vertical ? QStringLiteral("W/2") : QStringLiteral("H/2");
+    case SnapKind::ClientStart: return vertical ? QStringLiteral("X") : QStringLiteral("C");
+    case SnapKind::ClientEnd: return vertical ? QStringLiteral("R") : QStringLiteral("B");
+    case SnapKind::CaptionTop: return QStringLiteral("Y");
+    case SnapKind::ShapeEdge: return EditorWindow::tr("line %1").arg(target.line + 1);
+    case SnapKind::ShapeCentre: return EditorWindow::tr("centre of line %1").arg(target.line + 1);
+    case SnapKind::Grid: return EditorWindow::tr("grid");
+    }
+    return {};
+}
+
+} // namespace
+
+void EditorWindow::showSnap(const PointSnap& snap) {
+    QVector<SnapGuide> guides;
+    if (snap.x.target)
+        guides << SnapGuide{Qt::Vertical, snap.x.target->position, guideLabel(*snap.x.target, true)};
+    if (snap.y.target)
+        guides << SnapGuide{Qt::Horizontal, snap.y.target->position, guideLabel(*snap.y.target, false)};
+    canvas_->setSnapGuides(guides);
+}
+
+QPoint EditorWindow::snapDrawnPoint(QPoint point, bool snap, bool keep) {
+    if (!snap || !snappingOn()) {
+        canvas_->setSnapGuides({});
+        return point;
+    }
+    const PointSnap s = snapPoint(POINT{point.x(), point.y()}, snapTargetsFor(std::nullopt),
+                                  gridPitch_->value(), snapTolerance());
+    showSnap(s);
+    if (keep) {
+        if (s.x.target) drawnSnapsX_.push_back(*s.x.target);
+        if (s.y.target) drawnSnapsY_.push_back(*s.y.target);
+    }
+    return point + QPoint(s.x.delta, s.y.delta);
 }
 
 void EditorWindow::anchorSelected(WindowEdge edge, Anchor anchor) {

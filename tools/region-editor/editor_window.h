@@ -13,6 +13,7 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "edited_document.h"
 #include "editor_settings.h"
@@ -20,6 +21,7 @@
 #include "region_canvas.h"
 #include "shape_handles.h"
 #include "simulated_window.h"
+#include "snapping.h"
 
 class DescriptionEdit;
 class QAction;
@@ -126,6 +128,14 @@ private:
     void polygonDrawn(const QPolygon& points);
     void externalPlaced(QPoint point);
     void handleDragged(int handle, QPoint delta, bool finished);
+    // Snapping: the targets of the document but line exclude (made once per change of the
+    // document or window), how near counts at the current zoom, the guides of a snap.
+    const SnapTargets& snapTargetsFor(std::optional<size_t> exclude);
+    double snapTolerance() const;
+    bool snappingOn() const;
+    void showSnap(const PointSnap& snap);
+    // The canvas's snapper for points of shapes being drawn.
+    QPoint snapDrawnPoint(QPoint point, bool snap, bool keep);
     void anchorSelected(WindowEdge edge, Anchor anchor);
     // The inspector's edits of the selected shape line.
     void inspectorValueEdited(int field, int value);
@@ -171,6 +181,12 @@ private:
     QMenu* recentMenu_ = nullptr;
     QActionGroup* tools_ = nullptr;
     QComboBox* fillMode_ = nullptr;
+    QSpinBox* gridPitch_ = nullptr;
+    // Snapping targets as last made, for the line they leave out; reset by every change.
+    std::optional<SnapTargets> snapTargets_;
+    std::optional<size_t> snapTargetsExclude_;
+    // The window lines the points of the shape being drawn snapped to: they set its anchors.
+    std::vector<SnapTarget> drawnSnapsX_, drawnSnapsY_;
     QSpinBox* cornerWidth_ = nullptr;
     QSpinBox* cornerHeight_ = nullptr;
     TTryItForm* tryIt_ = nullptr;

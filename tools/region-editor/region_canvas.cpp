@@ -29,6 +29,7 @@ const QColor kHandleBorder(0x10, 0x10, 0x10);
 const QColor kAnchorFar(0xe0, 0x20, 0x70); // handles and ties of coordinates not measured from 0
 const QColor kReadOnly(0x90, 0x90, 0x90);
 const QColor kRubber(0xe0, 0x20, 0x70);
+const QColor kSnapGuide(0x00, 0xa8, 0xd8);
 constexpr int kHandleSize = 9;
 
 } // namespace
@@ -119,10 +120,23 @@ void RegionCanvas::setHandles(const CanvasHandles& handles) {
     update();
 }
 
+void RegionCanvas::setSnapGuides(const QVector<SnapGuide>& guides) {
+    if (guides == snapGuides_) return;
+    snapGuides_ = guides;
+    update();
+}
+
+QPoint RegionCanvas::drawingPoint(QMouseEvent* event, bool keep) {
+    snapSuppressed_ = event->modifiers() & Qt::ControlModifier;
+    const QPoint p = snap(event->position());
+    return snapper_ ? snapper_(p, !snapSuppressed_, keep) : p;
+}
+
 void RegionCanvas::setTool(CanvasTool tool) {
     tool_ = tool;
     polygon_.clear();
     dragging_ = false;
+    setSnapGuides({});
     setCursor(tool == CanvasTool::Select ? Qt::ArrowCursor : Qt::CrossCursor);
     update();
 }
@@ -248,6 +262,7 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
     painter.drawRect(widgetRect(QRect(QPoint(0, 0), guides_.window)).adjusted(-1, -1, 0, 0));
 
     if (zoom_ >= kGridZoom) paintGrid(painter, visible);
+    paintSnapGuides(painter);
     paintHandles(painter);
 
     // The shape being drawn.
@@ -290,6 +305,36 @@ void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
     brush.setTransform(QTransform::fromTranslate(origin_.x(), origin_.y()));
     // The rectangle includes its far corner: that pixel column and row close the last cells.
     painter.fillRect(QRect(topLeft, bottomRight), brush);
+}
+
+void RegionCanvas::paintSnapGuides(QPainter& painter) {
+    if (snapGuides_.isEmpty()) return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF topLeft = toWidget(QPointF(0, 0));
+    const QPointF bottomRight = toWidget(QPointF(guides_.window.width(), guides_.window.height()));
+    const int reach = margin_ / 2; // a little beyond the window, where the label goes
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const SnapGuide& guide : snapGuides_) {
+        painter.setPen(QPen(kSnapGuide, 1));
+        QPointF labelAt;
+        if (guide.orientation == Qt::Vertical) {
+            const double x = toWidget(QPointF(guide.position, 0)).x();
+            painter.drawLine(QPointF(x, topLeft.y() - reach), QPointF(x, bottomRight.y() + reach));
+            labelAt = QPointF(x + 3, topLeft.y() - reach);
+        } else {
+            const double y = toWidget(QPointF(0, guide.position)).y();
+            painter.drawLine(QPointF(topLeft.x() - reach, y), QPointF(bottomRight.x() + reach, y));
+            labelAt = QPointF(topLeft.x() - reach, y - metrics.height() - 1);
+        }
+        if (guide.label.isEmpty()) continue;
+        const QRectF box(labelAt, QSizeF(metrics.horizontalAdvance(guide.label) + 6, metrics.height() + 2));
+        painter.fillRect(box, kSnapGuide);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, guide.label);
+    }
 }
 
 void RegionCanvas::paintHandles(QPainter& painter) {
@@ -341,7 +386,9 @@ bool RegionCanvas::insideSelection(QPoint windowPoint) const { return highlight_
 void RegionCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     setFocus();
-    const QPoint p = snap(event->position());
+    snapSuppressed_ = event->modifiers() & Qt::ControlModifier;
+    // A drawn shape's points are pulled to the guides; a drag's snap is the owner's.
+    const QPoint p = tool_ == CanvasTool::Select ? snap(event->position()) : drawingPoint(event, true);
     const QPointF exact = toWindow(event->position());
     const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
     pressPoint_ = currentPoint_ = p;
@@ -377,12 +424,13 @@ void RegionCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF exact = toWindow(event->position());
     const QPoint pixel(int(std::floor(exact.x())), int(std::floor(exact.y())));
     emit hovered(QRect(QPoint(0, 0), guides_.window).contains(pixel) ? pixel : QPoint(-1, -1));
-    const QPoint p = snap(event->position());
+    snapSuppressed_ = event->modifiers() & Qt::ControlModifier;
+    const QPoint p = tool_ == CanvasTool::Select ? snap(event->position()) : drawingPoint(event, false);
     if (p == currentPoint_) return;
     currentPoint_ = p;
     if (dragging_ && dragHandle_ != kNoHandle)
         emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, false);
-    if (dragging_ || !polygon_.isEmpty()) update();
+    if (dragging_ || !polygon_.isEmpty() || tool_ != CanvasTool::Select) update();
     if (tool_ == CanvasTool::Select && !dragging_)
         setCursor(handleAt(event->position()) != kNoHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
@@ -390,7 +438,8 @@ void RegionCanvas::mouseMoveEvent(QMouseEvent* event) {
 void RegionCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
     dragging_ = false;
-    currentPoint_ = snap(event->position());
+    snapSuppressed_ = event->modifiers() & Qt::ControlModifier;
+    currentPoint_ = tool_ == CanvasTool::Select ? snap(event->position()) : drawingPoint(event, true);
     if (dragHandle_ != kNoHandle) {
         emit handleDragged(dragHandle_, currentPoint_ - pressPoint_, true);
     } else if (tool_ != CanvasTool::Select) {
@@ -403,6 +452,7 @@ void RegionCanvas::mouseReleaseEvent(QMouseEvent* event) {
         if (edges.width() > 0 && edges.height() > 0) emit boxDrawn(tool_, edges);
     }
     dragHandle_ = kNoHandle;
+    if (polygon_.isEmpty()) setSnapGuides({});
     update();
 }
 
@@ -416,6 +466,7 @@ void RegionCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void RegionCanvas::finishPolygon() {
+    setSnapGuides({});
     QPolygon points;
     for (const QPoint& p : polygon_)
         if (points.isEmpty() || points.last() != p) points << p;
@@ -481,6 +532,7 @@ void RegionCanvas::wheelEvent(QWheelEvent* event) {
 
 void RegionCanvas::leaveEvent(QEvent* event) {
     emit hovered(QPoint(-1, -1));
+    if (!dragging_) setSnapGuides({});
     QWidget::leaveEvent(event);
 }
 

@@ -19,6 +19,8 @@
 
 #include "shape_handles.h" // kWholeShape
 
+#include <functional>
+
 class QScrollArea;
 
 enum class CanvasTool { Select, Rectangle, Ellipse, RoundRectangle, Polygon, External };
@@ -45,6 +47,14 @@ struct CanvasHandles {
     bool editable = false;
 };
 
+// A line a drag or a drawn point snapped to, shown while the mouse button is down.
+struct SnapGuide {
+    Qt::Orientation orientation = Qt::Vertical; // vertical: a line at x = position
+    int position = 0;
+    QString label; // "W", "W/2", "line 3", "grid"
+    bool operator==(const SnapGuide&) const = default;
+};
+
 class RegionCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +70,17 @@ public:
     void setHighlight(const QRegion& shape);
     void setHandles(const CanvasHandles& handles);
     const CanvasHandles& handles() const { return handles_; }
+
+    // Pulls the points of shapes being drawn to snapping targets: given the point under the
+    // mouse (window coordinates), whether snapping is wanted (not while Ctrl is held) and
+    // whether the point becomes part of the shape (a press, a polygon's click, a release),
+    // it returns the point to use. None: points are used as they are.
+    using PointSnapper = std::function<QPoint(QPoint point, bool snap, bool keep)>;
+    void setPointSnapper(PointSnapper snapper) { snapper_ = std::move(snapper); }
+    void setSnapGuides(const QVector<SnapGuide>& guides);
+    const QVector<SnapGuide>& snapGuides() const { return snapGuides_; }
+    // Ctrl held at the last mouse event: this drag does not snap.
+    bool snapSuppressed() const { return snapSuppressed_; }
 
     void setTool(CanvasTool tool);
     CanvasTool tool() const { return tool_; }
@@ -121,6 +142,9 @@ public:
 
 private:
     QPoint snap(QPointF widgetPoint) const; // nearest pixel edge, window coordinates
+    // snap(), then pulled by the snapper while drawing.
+    QPoint drawingPoint(QMouseEvent* event, bool keep);
+    void paintSnapGuides(QPainter& painter);
     int handleAt(QPointF widgetPoint) const;
     bool insideSelection(QPoint windowPoint) const;
     void updateSize();
@@ -151,4 +175,7 @@ private:
     QPoint pressPoint_;                  // window coordinates (snapped)
     QPoint currentPoint_;
     QPolygon polygon_; // points of the polygon being drawn
+    PointSnapper snapper_;
+    QVector<SnapGuide> snapGuides_;
+    bool snapSuppressed_ = false;
 };

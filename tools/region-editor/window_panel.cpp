@@ -47,7 +47,7 @@ WindowPanel::WindowPanel(QWidget* parent)
     form->addRow(tr("Width (W)"), width_);
     form->addRow(tr("Height (H)"), height_);
     form->addRow(tr("Border style"), borderStyle_);
-    form->addRow(tr("Caption (C)"), caption_);
+    form->addRow(tr("Caption height"), caption_);
     form->addRow(tr("Small caption"), smallCaption_);
     form->addRow(tr("Client area"), client_);
     for (QSpinBox* spin : {width_, height_, caption_, smallCaption_})

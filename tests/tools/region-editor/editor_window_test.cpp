@@ -161,6 +161,8 @@ TEST_F(EditorWindowTest, SelectingALineHighlightsItsShapeAndClickingAShapeSelect
 TEST_F(EditorWindowTest, DraggingAHandleRewritesTheNumbersInPlaceKeepingAnchorsAsOneUndoStep) {
     setText(window, QStringLiteral("r10,10 ,W-10,100"));
     window.editor()->selectLine(0);
+    // Free placement: the client area's right edge (357) would pull W-5 (355) to it.
+    window.action(QStringLiteral("snap"))->setChecked(false);
     // Bottom-right handle: through a few moves, then released.
     emit window.canvas()->handleDragged(2, QPoint(2, 2), false);
     emit window.canvas()->handleDragged(2, QPoint(5, 7), false);
@@ -169,6 +171,7 @@ TEST_F(EditorWindowTest, DraggingAHandleRewritesTheNumbersInPlaceKeepingAnchorsA
     EXPECT_EQ(window.document().lines(), lines({"r10,10 ,W-5,107"}));
     window.undo();
     EXPECT_EQ(window.document().lines(), lines({"r10,10 ,W-10,100"}));
+    window.action(QStringLiteral("snap"))->setChecked(true);
 }
 
 TEST_F(EditorWindowTest, ExpressionLinesAreSelectableButTheirHandlesAreReadOnlyWithAHint) {
@@ -286,6 +289,67 @@ TEST_F(EditorWindowTest, TheInspectorShowsAnExpressionAsTextItCannotRewrite) {
     EXPECT_TRUE(inspector->findChild<QLabel*>(QStringLiteral("inspectorTitle"))
                     ->text()
                     .contains(QStringLiteral("holds no shape")));
+}
+
+// The mouse draws what the user means: a shape drawn to the window's corners reads W and H,
+// with a guide on the line it snapped to while the button is down; Ctrl places freely.
+TEST_F(EditorWindowTest, DrawingSnapsToTheWindowsLinesAndWritesThemAsAnchors) {
+    setText(window, QString());
+    window.findChild<QSpinBox*>(QStringLiteral("cornerWidth"))->setValue(5);
+    window.findChild<QSpinBox*>(QStringLiteral("cornerHeight"))->setValue(5);
+    window.action(QStringLiteral("toolRoundRectangle"))->trigger();
+    RegionCanvas* canvas = window.canvas();
+    ASSERT_EQ(canvas->zoom(), 1.0);
+    auto at = [&](double x, double y) { return canvas->toWidget(QPointF(x, y)).toPoint(); };
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(1.4, 1.3));
+    QTest::mouseMove(canvas, at(200, 61));
+    // H/2 is 59: two pixels away, within reach.
+    EXPECT_EQ(canvas->snapGuides(), (QVector<SnapGuide>{{Qt::Horizontal, 59, QStringLiteral("H/2")}}));
+    QTest::mouseMove(canvas, at(358.6, 117.8));
+    EXPECT_EQ(canvas->snapGuides(), (QVector<SnapGuide>{{Qt::Vertical, 360, QStringLiteral("W")},
+                                                        {Qt::Horizontal, 119, QStringLiteral("H")}}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(358.6, 117.8));
+    EXPECT_EQ(window.document().lines(), lines({"U0,0,W,H,5,5"}));
+    EXPECT_TRUE(canvas->snapGuides().isEmpty());
+
+    // Ctrl held: the points as they are, plain numbers.
+    window.action(QStringLiteral("toolRectangle"))->trigger();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::ControlModifier, at(1.4, 1.3));
+    QTest::mouseMove(canvas, at(358.6, 117.8));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, at(358.6, 117.8));
+    EXPECT_EQ(window.document().lines(), lines({"U0,0,W,H,5,5", "R1,1,359,118"}));
+
+    // Snapping off: the same.
+    window.action(QStringLiteral("snap"))->trigger();
+    window.action(QStringLiteral("toolRectangle"))->trigger();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(1.4, 1.3));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(358.6, 117.8));
+    EXPECT_EQ(window.document().lines().back(), "R1,1,359,118");
+    window.action(QStringLiteral("snap"))->trigger();
+}
+
+TEST_F(EditorWindowTest, DraggingAHandleToTheCentreLineMeasuresItFromTheCentre) {
+    setText(window, QStringLiteral("R10,10,100,60\nE200,20,300,100"));
+    window.editor()->selectLine(0);
+    RegionCanvas* canvas = window.canvas();
+    auto at = [&](double x, double y) { return canvas->toWidget(QPointF(x, y)).toPoint(); };
+    // The bottom-right handle, to near the centre line and the ellipse's top (20; the
+    // client area's top, C, is 22).
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(100, 60));
+    QTest::mouseMove(canvas, at(150, 40));
+    QTest::mouseMove(canvas, at(182, 18));
+    EXPECT_EQ(canvas->snapGuides(), (QVector<SnapGuide>{{Qt::Vertical, 180, QStringLiteral("W/2")},
+                                                        {Qt::Horizontal, 20, QStringLiteral("line 2")}}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(182, 18));
+    EXPECT_EQ(window.document().lines(), lines({"R10,10,W/2,20", "E200,20,300,100"}));
+    EXPECT_TRUE(canvas->snapGuides().isEmpty());
+    // One undo step.
+    window.undo();
+    EXPECT_EQ(window.document().lines(), lines({"R10,10,100,60", "E200,20,300,100"}));
+    // A click that selects a shape whose centre lies near the centre line moves nothing.
+    setText(window, QStringLiteral("R100,10,262,50"));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at(150, 30));
+    EXPECT_EQ(window.document().lines(), lines({"R100,10,262,50"}));
 }
 
 TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {

@@ -5,6 +5,8 @@ add_executable(region_editor_ui_tests
   ${CMAKE_CURRENT_LIST_DIR}/editor_ui_environment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/description_highlighter_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/structure_view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweep_panel_test.cpp
 )
 target_link_libraries(region_editor_ui_tests PRIVATE region_editor_ui vextal_test_support vextal_ui_test_environment Qt6::Test
   GTest::gtest_main)
