@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -29,14 +30,19 @@
 #include <utility>
 
 #include "description_edit.h"
+#include "description_structure.h"
 #include "file_transaction.h"
 #include "help_window.h"
 #include "named_regions_panel.h"
 #include "region_mask.h"
+#include "shape_import.h"
 #include "shape_inspection.h"
 #include "shape_inspector.h"
 #include "shown_lines.h"
+#include "size_sweep.h"
 #include "snapped_drag.h"
+#include "structure_view.h"
+#include "sweep_panel.h"
 #include "try_it_form.h"
 #include "user/qt_region.h"
 #include "vcl/application.h"
@@ -100,12 +106,21 @@ const char* const kFileFilter = "Region descriptions (*.rgn *.txt);;All files (*
 EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), edit_(new DescriptionEdit), canvas_(new RegionCanvas),
       canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel(document_)),
-      inspector_(new ShapeInspector), statusText_(new QLabel), positionText_(new QLabel),
-      zoomText_(new QLabel), evaluationTimer_(new QTimer(this)) {
+      inspector_(new ShapeInspector), outline_(new StructureView), sweep_(new SweepPanel),
+      statusText_(new QLabel), positionText_(new QLabel), zoomText_(new QLabel),
+      evaluationTimer_(new QTimer(this)) {
     edit_->setObjectName(QStringLiteral("description"));
     canvas_->setObjectName(QStringLiteral("canvas"));
+    // The text with its outline under it, and the canvas beside them: the outline takes
+    // no width from the canvas.
+    auto* textColumn = new QSplitter(Qt::Vertical);
+    textColumn->addWidget(edit_);
+    textColumn->addWidget(outline_);
+    textColumn->setStretchFactor(0, 3);
+    textColumn->setStretchFactor(1, 1);
+    textColumn->setChildrenCollapsible(false);
     auto* splitter = new QSplitter;
-    splitter->addWidget(edit_);
+    splitter->addWidget(textColumn);
     splitter->addWidget(canvasArea_);
     canvas_->attachTo(canvasArea_);
     splitter->setStretchFactor(0, 2);
@@ -120,6 +135,10 @@ EditorWindow::EditorWindow(QWidget* parent)
     inspectorScroll->setWidget(inspector_);
     inspectorScroll->setWidgetResizable(true);
     inspectorScroll->setFrameShape(QFrame::NoFrame);
+    // Room for a box's rows at once; its sentences wrap to the dock's width rather than
+    // scroll sideways.
+    inspectorScroll->setMinimumHeight(250);
+    inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inspectorDock->setWidget(inspectorScroll);
     inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto* dock = new QDockWidget(tr("Window"));
@@ -130,14 +149,22 @@ EditorWindow::EditorWindow(QWidget* parent)
     namedDock->setObjectName(QStringLiteral("namedRegionsDock"));
     namedDock->setWidget(named_);
     namedDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    // The selected shape on top, what the user works on most; the window and the named
-    // regions below it, one tab each.
+    auto* sweepDock = new QDockWidget(tr("Size Sweep"));
+    sweepDock->setObjectName(QStringLiteral("sweepDock"));
+    sweepDock->setWidget(sweep_);
+    sweepDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // The selected shape on top, what the user works on most; the window, the named
+    // regions and the sweep below it, one tab each.
     addDockWidget(Qt::RightDockWidgetArea, inspectorDock);
     splitDockWidget(inspectorDock, dock, Qt::Vertical);
     tabifyDockWidget(dock, namedDock);
+    tabifyDockWidget(namedDock, sweepDock);
     dock->raise();
-    // The window's settings are a few rows; the shape's rows get the rest.
-    resizeDocks({inspectorDock, dock}, {420, 200}, Qt::Vertical);
+    // The window's settings are a few rows; the shape's rows get the rest (once the docks
+    // have their place: before that a size is not kept).
+    QTimer::singleShot(0, this, [this, inspectorDock, dock] {
+        resizeDocks({inspectorDock, dock}, {420, 220}, Qt::Vertical);
+    });
     // Status texts are plain: a message may hold any character of the description.
     for (QLabel* label : {statusText_, positionText_, zoomText_}) label->setTextFormat(Qt::PlainText);
     statusText_->setObjectName(QStringLiteral("statusText"));
@@ -203,6 +230,36 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(inspector_, &ShapeInspector::anchorChosen, this, &EditorWindow::inspectorAnchorChosen);
     connect(inspector_, &ShapeInspector::fillModeChosen, this, &EditorWindow::fillModeChosen);
     connect(inspector_, &ShapeInspector::operationChosen, this, &EditorWindow::setOperationOfSelectedShape);
+    connect(outline_, &StructureView::lineActivated, this, [this](int line) {
+        deselected_ = false;
+        edit_->selectLine(line);
+        showSelection();
+    });
+    connect(outline_, &StructureView::moveRequested, this, [this](int line, int direction) {
+        const std::vector<StructureNode> nodes = describeStructure(document());
+        const StructureNode* node = findNode(nodes, size_t(line));
+        const std::optional<EditCommand> move = moveNode(document(), size_t(line), direction);
+        if (!node || !move) return;
+        // The node's lines lead the changed run when it moves up, and end it when it moves down.
+        const size_t length = node->kind == StructureNode::Kind::Block ? node->endLine - node->line + 1 : 1;
+        const size_t first = direction < 0 ? move->first() : move->first() + move->newLines().size() - length;
+        push(*move, int(first));
+    });
+    connect(outline_, &StructureView::moveToRequested, this, [this](int line, int beforeLine) {
+        if (const auto move = moveNodeTo(document(), size_t(line), size_t(beforeLine))) push(*move);
+    });
+    connect(sweep_, &SweepPanel::sweepRequested, this, &EditorWindow::runSweep);
+    connect(sweep_, &SweepPanel::lineActivated, this, [this](int line) {
+        deselected_ = false;
+        edit_->selectLine(line);
+        showSelection();
+    });
+    connect(sweep_, &SweepPanel::sizeChosen, this, [this](int width, int height) {
+        WindowSettings s = panel_->settings();
+        s.width = width;
+        s.height = height;
+        panel_->setSettings(s);
+    });
 
     // Errors of the "Try it" form (a description that fails at a new size) go to the
     // status bar: the editor already shows what is wrong, a box would only interrupt.
@@ -223,6 +280,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     else
         resize(1180, 720);
     syncText(0);
+    outline_->showDocument(document());
     evaluateNow();
     updateTitle();
     canvas_->setFocus();
@@ -257,6 +315,8 @@ void EditorWindow::createActions() {
                    QKeySequence(tr("Ctrl+Shift+S")));
     file->addSeparator();
     file->addAction(
+        make("importSvg", tr("&Import SVG Shapes..."), QKeySequence(tr("Ctrl+I")), [this] { importSvg(); }));
+    file->addAction(
         make("exportPng", tr("&Export PNG..."), QKeySequence(tr("Ctrl+E")), [this] { exportPngAs(); }));
     file->addSeparator();
     file->addAction(make("quit", tr("&Quit"), QKeySequence::Quit, [this] { close(); }));
@@ -283,6 +343,10 @@ void EditorWindow::createActions() {
         make("copyAsText", tr("Copy as &Text"), QKeySequence(tr("Ctrl+Shift+C")), [this] { copyAsText(); }));
     edit->addAction(make("copyAsFormProperty", tr("Copy as &Form Property"), QKeySequence(tr("Ctrl+Alt+C")),
                          [this] { copyAsFormProperty(); }));
+    edit->addAction(make("copyAsPngMask", tr("Copy as PNG &Mask"), QKeySequence(tr("Ctrl+Alt+M")),
+                         [this] { copyAsPngMask(); }));
+    edit->addAction(make("pastePoints", tr("Paste P&oints as Polygon"), QKeySequence(tr("Ctrl+Shift+V")),
+                         [this] { pastePoints(); }));
     // The Cut/Copy/Paste shortcuts belong to the text pane when it has the focus.
     for (const char* name : {"cut", "copy", "paste", "selectAll"})
         action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetShortcut);
@@ -499,6 +563,10 @@ void EditorWindow::textEdited() {
 
 void EditorWindow::linesChanged() {
     snapTargets_.reset();
+    outline_->showDocument(document());
+    // A sweep's findings are about the description as it was.
+    sweep_->clear();
+    sweepNotes_.clear();
     if (typing_) {
         const std::vector<int> depths = document().blockDepths();
         edit_->setDepths(QVector<int>(depths.begin(), depths.end()));
@@ -537,6 +605,7 @@ void EditorWindow::redo() { document_.redo(); }
 
 void EditorWindow::windowChanged() {
     snapTargets_.reset();
+    sweep_->setWindowSize(panel_->settings().width, panel_->settings().height);
     const WindowSettings s = panel_->settings();
     window_.width = s.width;
     window_.height = s.height;
@@ -585,6 +654,20 @@ void EditorWindow::showEvaluation() {
                          QString::fromStdString(line.externalName()).toUpper().toStdString() + " not found")
                 notes.insert(int(i) + 1, fromStd(m));
         }
+    // A block never closed: the language drops its lines without a word; the editor says so.
+    const auto markOpen = [&](const auto& self, const std::vector<StructureNode>& nodes) -> void {
+        for (const StructureNode& node : nodes) {
+            if (node.kind != StructureNode::Kind::Block) continue;
+            if (!node.closed)
+                notes.insert(
+                    int(node.line) + 1,
+                    tr("This block is never closed: the language drops its lines. Add a \"}\" line."));
+            self(self, node.children);
+        }
+    };
+    markOpen(markOpen, describeStructure(document()));
+    for (auto it = sweepNotes_.cbegin(); it != sweepNotes_.cend(); ++it)
+        if (!notes.contains(it.key())) notes.insert(it.key(), it.value());
     edit_->setNotes(notes);
     if (const auto& error = evaluation_.error()) {
         edit_->setError(int(error->line), fromStd(error->message));
@@ -624,6 +707,7 @@ void EditorWindow::showSelection() {
     canvas_->setHighlight(highlight);
     canvas_->setHandles(canvasHandles(handles, window_));
     inspector_->showLine(document(), deselected_ ? -1 : line, window_);
+    outline_->selectLine(deselected_ ? -1 : line);
     updateActions();
 }
 
@@ -1090,6 +1174,101 @@ void EditorWindow::copyAsText() {
 void EditorWindow::copyAsFormProperty() {
     QApplication::clipboard()->setText(fromStd(document().copyAsFormProperty()));
     showStatus(tr("Copied the Region property for a form file."));
+}
+
+void EditorWindow::copyAsPngMask() {
+    if (evaluation_.stale()) {
+        showStatus(
+            tr("Not copied: the description has an error (%1).").arg(fromStd(evaluation_.error()->message)));
+        return;
+    }
+    QApplication::clipboard()->setImage(regionMask(evaluation_.region(), window_.width, window_.height));
+    showStatus(
+        tr("Copied the outline as a %1 \u00d7 %2 mask picture.").arg(window_.width).arg(window_.height));
+}
+
+void EditorWindow::insertImportedLines(const std::vector<std::string>& lines, const QString& label) {
+    if (lines.empty()) return;
+    const auto line = size_t(qMax(0, selectedLine()));
+    const bool blank = document().line(line).find_first_not_of(" \t") == std::string::npos;
+    const size_t at = blank ? line : line + 1;
+    std::vector<std::string> old;
+    if (blank) old.push_back(document().line(line));
+    push(EditCommand(label.toStdString(), at, old, lines), int(at));
+}
+
+void EditorWindow::importSvg() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import SVG Shapes"), settings_.lastFolder(),
+                                                      tr("SVG drawings (*.svg);;All files (*)"));
+    if (!path.isEmpty() && importSvgFile(path)) settings_.setLastFolderFromFile(path);
+}
+
+bool EditorWindow::importSvgFile(const QString& path) {
+    QFile file(path);
+    // One byte over the limit is enough to refuse it with the importer's own message.
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, tr("Import SVG Shapes"),
+                             tr("Cannot read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.read(qint64(kMaxSvgImportBytes) + 1);
+    ShapeImport imported;
+    try {
+        imported = ::importSvg(std::string_view(bytes.constData(), size_t(bytes.size())), window_);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, tr("Import SVG Shapes"), messageOf(e));
+        return false;
+    }
+    insertImportedLines(imported.lines, tr("Import SVG shapes"));
+    const size_t count = imported.lines.size();
+    const QString name = QFileInfo(path).fileName();
+    const QString summary = count == 1 ? tr("Imported 1 shape from %1.").arg(name)
+                                       : tr("Imported %1 shapes from %2.").arg(count).arg(name);
+    if (imported.skipped.empty()) {
+        showStatus(summary);
+        return true;
+    }
+    // What was left out is said, each element by name: curves are not approximated behind
+    // the user's back.
+    QStringList skipped;
+    for (const std::string& s : imported.skipped) skipped << fromStd(s);
+    const QString left = skipped.size() == 1
+                             ? tr("1 element not imported (see the details).")
+                             : tr("%1 elements not imported (see the details).").arg(skipped.size());
+    QMessageBox box(QMessageBox::Information, tr("Import SVG Shapes"), summary + QLatin1Char(' ') + left,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(skipped.join(QLatin1Char('\n')));
+    box.exec();
+    return true;
+}
+
+void EditorWindow::pastePoints() {
+    const QString text = QApplication::clipboard()->text();
+    const LineCommand command =
+        fillMode_->currentIndex() == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon;
+    try {
+        const ShapeImport imported = importPoints(text.toStdString(), command);
+        insertImportedLines(imported.lines, tr("Paste points"));
+        showStatus(tr("Pasted the points as a polygon."));
+    } catch (const std::exception& e) {
+        showStatus(tr("Not pasted: %1").arg(messageOf(e)));
+    }
+}
+
+void EditorWindow::runSweep(int minWidth, int minHeight, int steps) {
+    const SweepResult result =
+        sweep(document(), window_, sweepSizes(window_, minWidth, minHeight, steps), baseFolder());
+    sweep_->showResult(result);
+    sweepNotes_.clear();
+    for (const SweepFinding& finding : result.findings) {
+        if (finding.line == SweepFinding::kNoLine) continue;
+        const int line = int(finding.line) + 1;
+        const QString message = fromStd(finding.message);
+        sweepNotes_[line] =
+            sweepNotes_.contains(line) ? sweepNotes_[line] + QStringLiteral("; ") + message : message;
+    }
+    showEvaluation();
 }
 
 void EditorWindow::showHelp() {

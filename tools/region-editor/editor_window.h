@@ -9,6 +9,7 @@
 // the rules of lines, handles and anchors are the model's.
 // Evaluation runs on a short timer after typing, so typing never waits for it.
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <filesystem>
@@ -35,6 +36,8 @@ class QTimer;
 class TTryItForm;
 class NamedRegionsPanel;
 class ShapeInspector;
+class StructureView;
+class SweepPanel;
 class WindowPanel;
 
 class EditorWindow : public QMainWindow {
@@ -48,6 +51,9 @@ public:
     // Saves to path; false (after telling the user) when it cannot be written.
     bool saveFile(const QString& path);
     bool exportPng(const QString& path);
+    // Adds the straight-edged shapes of an SVG drawing after the selected line; false
+    // (after telling the user) when it cannot be read.
+    bool importSvgFile(const QString& path);
 
     // Evaluates now instead of after the typing pause (tests, benchmarks).
     void evaluateNow();
@@ -58,6 +64,8 @@ public:
     RegionCanvas* canvas() const { return canvas_; }
     WindowPanel* windowPanel() const { return panel_; }
     ShapeInspector* inspector() const { return inspector_; }
+    StructureView* outline() const { return outline_; }
+    SweepPanel* sweepPanel() const { return sweep_; }
     const Document& document() const { return document_.document(); }
     const Evaluation& evaluation() const { return evaluation_; }
     const SimulatedWindow& simulatedWindow() const { return window_; }
@@ -96,6 +104,14 @@ private:
     void exportPngAs();
     void copyAsText();
     void copyAsFormProperty();
+    void copyAsPngMask();
+    // Shapes from outside: an SVG drawing's straight-edged shapes, a pasted list of points.
+    void importSvg();
+    void pastePoints();
+    // New lines after the selected line (or in its place when it is blank), one undo step.
+    void insertImportedLines(const std::vector<std::string>& lines, const QString& label);
+    // The size sweep over the panel's range; its findings go beside their lines.
+    void runSweep(int minWidth, int minHeight, int steps);
     void showHelp();
     void setCurrentFile(const QString& path);
     void showStatus(const QString& text);
@@ -174,6 +190,10 @@ private:
     WindowPanel* panel_;
     NamedRegionsPanel* named_;
     ShapeInspector* inspector_;
+    StructureView* outline_;
+    SweepPanel* sweep_;
+    // The last sweep's notes beside their lines (1-based), until the description changes.
+    QMap<int, QString> sweepNotes_;
     QLabel* statusText_;
     QLabel* positionText_;
     QLabel* zoomText_;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
+#include <QTreeWidgetItem>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -38,6 +40,8 @@
 #include "modal_watch.h"
 #include "region_canvas.h"
 #include "shape_inspector.h"
+#include "structure_view.h"
+#include "sweep_panel.h"
 #include "try_it_form.h"
 #include "user/window.h"
 #include "vcl/application.h"
@@ -299,7 +303,7 @@ TEST_F(EditorWindowTest, DrawingSnapsToTheWindowsLinesAndWritesThemAsAnchors) {
     window.findChild<QSpinBox*>(QStringLiteral("cornerHeight"))->setValue(5);
     window.action(QStringLiteral("toolRoundRectangle"))->trigger();
     RegionCanvas* canvas = window.canvas();
-    ASSERT_EQ(canvas->zoom(), 1.0);
+    canvas->setZoom(1);
     auto at = [&](double x, double y) { return canvas->toWidget(QPointF(x, y)).toPoint(); };
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(1.4, 1.3));
     QTest::mouseMove(canvas, at(200, 61));
@@ -332,6 +336,7 @@ TEST_F(EditorWindowTest, DraggingAHandleToTheCentreLineMeasuresItFromTheCentre) 
     setText(window, QStringLiteral("R10,10,100,60\nE200,20,300,100"));
     window.editor()->selectLine(0);
     RegionCanvas* canvas = window.canvas();
+    canvas->setZoom(1); // six screen pixels reach six window pixels
     auto at = [&](double x, double y) { return canvas->toWidget(QPointF(x, y)).toPoint(); };
     // The bottom-right handle, to near the centre line and the ellipse's top (20; the
     // client area's top, C, is 22).
@@ -350,6 +355,74 @@ TEST_F(EditorWindowTest, DraggingAHandleToTheCentreLineMeasuresItFromTheCentre) 
     setText(window, QStringLiteral("R100,10,262,50"));
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at(150, 30));
     EXPECT_EQ(window.document().lines(), lines({"R100,10,262,50"}));
+}
+
+TEST_F(EditorWindowTest, TheOutlineSelectsAndMovesLinesAsUndoSteps) {
+    setText(window, QStringLiteral("R0,0,50,50\n{\nE10,10,40,40\n}\nD\nR20,20,30,30"));
+    StructureView* outline = window.outline();
+    QTreeWidgetItem* last = outline->itemForLine(5);
+    ASSERT_TRUE(last);
+    emit outline->lineActivated(5);
+    EXPECT_EQ(window.editor()->textCursor().blockNumber(), 5);
+    // Up past the operation line, then past the block (all of its lines).
+    emit outline->moveRequested(5, -1);
+    EXPECT_EQ(window.document().lines(),
+              lines({"R0,0,50,50", "{", "E10,10,40,40", "}", "R20,20,30,30", "D"}));
+    EXPECT_EQ(window.editor()->textCursor().blockNumber(), 4);
+    emit outline->moveRequested(1, +1);
+    EXPECT_EQ(window.document().lines(),
+              lines({"R0,0,50,50", "R20,20,30,30", "{", "E10,10,40,40", "}", "D"}));
+    EXPECT_EQ(window.editor()->textCursor().blockNumber(), 2) << "the moved block stays selected";
+    window.undo();
+    window.undo();
+    EXPECT_EQ(window.document().lines(),
+              lines({"R0,0,50,50", "{", "E10,10,40,40", "}", "D", "R20,20,30,30"}));
+}
+
+TEST_F(EditorWindowTest, ABlockNeverClosedAndTheSweepsFindingsShowBesideTheirLines) {
+    setText(window, QStringLiteral("R10,10,W-300,H-10\n{\nE0,0,5,5"));
+    EXPECT_TRUE(window.editor()->notes().value(2).contains(QStringLiteral("never closed")))
+        << window.editor()->notes().value(2).toStdString();
+    emit window.sweepPanel()->sweepRequested(20, 10, 8);
+    EXPECT_TRUE(window.editor()->notes().value(1).contains(QStringLiteral("inside out")))
+        << window.editor()->notes().value(1).toStdString();
+    // An edit makes the findings old: they go; the open block's note stays.
+    type(window.editor(), QStringLiteral("\n}"));
+    window.evaluateNow();
+    EXPECT_FALSE(window.editor()->notes().contains(1));
+    EXPECT_FALSE(window.editor()->notes().contains(2));
+}
+
+TEST_F(EditorWindowTest, ShapesComeInFromSvgAndPastedPointsAndTheMaskGoesOutAsAPicture) {
+    QFile svg(dir.filePath(QStringLiteral("ear.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 360 119">
+        <polygon points="10,10 100,10 55,90" fill-rule="evenodd"/>
+        <path d="M200,10 C250,10 250,90 200,90 Z"/></svg>)");
+    svg.close();
+    setText(window, QStringLiteral("R0,0,W,H"));
+    QString text;
+    whenMessageBoxOpens(QMessageBox::Ok, &text);
+    ASSERT_TRUE(window.importSvgFile(svg.fileName()));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 element not imported"))) << text.toStdString();
+    ASSERT_EQ(window.document().lineCount(), 2u);
+    EXPECT_EQ(window.document().lines()[1].substr(0, 1), "L");
+
+    QApplication::clipboard()->setText(QStringLiteral("(0, 0) (40, 0) (40, 30)"));
+    window.action(QStringLiteral("pastePoints"))->trigger();
+    EXPECT_EQ(window.document().lines().back(), "L0,0,40,0,40,30");
+    QApplication::clipboard()->setText(QStringLiteral("0,0 40"));
+    window.action(QStringLiteral("pastePoints"))->trigger();
+    EXPECT_EQ(window.document().lineCount(), 3u);
+    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("Not pasted:")))
+        << window.statusText().toStdString();
+
+    setText(window, QStringLiteral("R0,0,W-10,H"));
+    window.action(QStringLiteral("copyAsPngMask"))->trigger();
+    const QImage mask = QApplication::clipboard()->image();
+    ASSERT_EQ(mask.size(), QSize(360, 119));
+    EXPECT_NE(mask.pixel(5, 5), mask.pixel(355, 5)) << "inside and outside the outline differ";
+    EXPECT_EQ(mask.pixel(5, 5), mask.pixel(349, 118));
 }
 
 TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {
@@ -678,8 +751,11 @@ TEST_F(EditorWindowTest, AMissingNamedRegionOpensNoBoxAnywhere) {
 // opening (not the size the user last dragged it to), beside the editor and not over it;
 // a frame the user cannot drag is said so, and the panel's size is what changes it.
 TEST_F(EditorWindowTest, TryItOpensAsTheSimulatedWindowBesideTheEditor) {
-    window.resize(480, 400);
+    // As narrow as the editor goes, at the screen's left: room for the window on its right.
+    window.resize(window.minimumSizeHint().width(), 400);
     window.move(0, 0);
+    ASSERT_GE(window.screen()->availableGeometry().width() - window.frameGeometry().width(), 12 + 140)
+        << "the editor leaves no room beside it on this screen";
     setText(window, QStringLiteral("R0,0,W,H"));
     const struct {
         const char* Style;
@@ -690,14 +766,14 @@ TEST_F(EditorWindowTest, TryItOpensAsTheSimulatedWindowBesideTheEditor) {
         SCOPED_TRACE(c.Style);
         WindowSettings s = window.windowPanel()->settings();
         s.borderStyle = QString::fromLatin1(c.Style);
-        s.width = 200;
+        s.width = 120;
         s.height = 150;
         window.windowPanel()->setSettings(s);
         window.tryIt();
         TTryItForm* form = window.tryItForm();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->BorderStyle(), c.Expected);
-        EXPECT_EQ(form->Width(), 200);
+        EXPECT_EQ(form->Width(), 120);
         EXPECT_EQ(form->Height(), 150);
         const QRect editor = window.frameGeometry();
         const QRect tried(form->Left(), form->Top(), form->Width(), form->Height());
@@ -709,12 +785,12 @@ TEST_F(EditorWindowTest, TryItOpensAsTheSimulatedWindowBesideTheEditor) {
         form->SetBounds(form->Left(), form->Top(), 260, 190);
         form->SetVisible(false);
         window.tryIt();
-        EXPECT_EQ(window.tryItForm()->Width(), 200);
+        EXPECT_EQ(window.tryItForm()->Width(), 120);
         EXPECT_EQ(window.tryItForm()->Height(), 150);
         // The panel's size changes the open window.
-        s.width = 220;
+        s.width = 140;
         window.windowPanel()->setSettings(s);
-        EXPECT_EQ(window.tryItForm()->Width(), 220);
+        EXPECT_EQ(window.tryItForm()->Width(), 140);
         window.tryItForm()->SetVisible(false);
     }
 }

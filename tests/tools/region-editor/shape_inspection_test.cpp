@@ -74,6 +74,11 @@ TEST_F(ShapeInspectionTest, TellsTheOperationInForceAtTheShapesLevel) {
         EXPECT_EQ(op.operation, c.operation);
         EXPECT_EQ(op.first, c.first);
     }
+    // An empty block makes no region: the shape after it is still the first.
+    const ShapeOperation afterEmpty =
+        operationInForce(Document::fromDescription("{\r\n}\r\nD\r\nR0,0,5,5"), 3);
+    EXPECT_EQ(afterEmpty.operation, LineCommand::Diff);
+    EXPECT_TRUE(afterEmpty.first);
 }
 
 TEST_F(ShapeInspectionTest, EditsAreCommandsThatUndo) {

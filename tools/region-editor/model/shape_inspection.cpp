@@ -57,10 +57,13 @@ ShapeOperation operationInForce(const Document& document, size_t line) {
         } else if (parsed.command() == LineCommand::OpenBlock) {
             levels.emplace_back();
         } else if (parsed.command() == LineCommand::CloseBlock) {
-            // A closed block leaves a region at the level outside (an empty one too: the
-            // language combines what it has); a stray "}" is the language's error, not ours.
-            if (levels.size() > 1) levels.pop_back();
-            levels.back().first = false;
+            // A closed block leaves a region at the level outside when a shape inside made
+            // one; an empty block leaves none. A stray "}" is the language's error, not ours.
+            if (levels.size() > 1) {
+                const bool made = !levels.back().first;
+                levels.pop_back();
+                if (made) levels.back().first = false;
+            }
         } else if (parsed.isShape()) {
             levels.back().first = false;
         }
