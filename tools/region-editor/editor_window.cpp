@@ -33,7 +33,9 @@
 #include "description_structure.h"
 #include "file_transaction.h"
 #include "help_window.h"
+#include "line_contribution.h"
 #include "named_regions_panel.h"
+#include "polygon_analysis.h"
 #include "region_mask.h"
 #include "shape_import.h"
 #include "shape_inspection.h"
@@ -458,6 +460,16 @@ void EditorWindow::createActions() {
                          [this] { canvas_->setZoom(1); }));
     view->addAction(make("zoomPixels", tr("&Pixels (800 %)"), QKeySequence(tr("Ctrl+8")),
                          [this] { canvas_->setZoom(8); }));
+    view->addSeparator();
+    QAction* details =
+        make("polygonDetails", tr("Polygon &Details"), QKeySequence(tr("Ctrl+Shift+P")), [this] {
+            shownLine_ = kNoLineShown;
+            showSelection();
+        });
+    details->setCheckable(true);
+    details->setToolTip(tr("For the selected polygon: which way each edge runs, where edges cross, and where "
+                           "ALTERNATE and WINDING fill differently"));
+    view->addAction(details);
 
     QMenu* run = menuBar()->addMenu(tr("&Window"));
     run->addAction(
@@ -686,6 +698,34 @@ void EditorWindow::showEvaluation() {
 
 int EditorWindow::selectedLine() const { return edit_->textCursor().blockNumber(); }
 
+CanvasOverlay EditorWindow::selectionOverlay(int line) const {
+    CanvasOverlay overlay;
+    if (size_t(line) >= document().lineCount() || evaluation_.stale()) return overlay;
+    const DescriptionLine parsed = document().parsedLine(size_t(line));
+    if (!parsed.isShape() && !parsed.isOperation()) return overlay;
+    // Two more evaluations of the description: nothing for one of real size, a noticeable
+    // pause for one far beyond (the editor opens up to a megabyte).
+    constexpr size_t kContributionLimit = 64 * 1024;
+    if (document().description().size() <= kContributionLimit) {
+        const LineContribution c = lineContribution(document(), size_t(line), window_, baseFolder());
+        overlay.added = toRects(c.added);
+        overlay.removed = toRects(c.removed);
+        // A shape that only adds itself says nothing the highlight does not.
+        QRegion added;
+        for (const QRect& r : overlay.added) added += r;
+        if (overlay.removed.isEmpty() && added == lineOutline(line)) overlay.added.clear();
+    }
+    const QAction* details = action(QStringLiteral("polygonDetails"));
+    if (details && details->isChecked()) {
+        if (const auto polygon = analysePolygon(parsed, window_)) {
+            for (const auto& e : polygon->edges) overlay.edges << QLine(e.from.x, e.from.y, e.to.x, e.to.y);
+            for (const auto& c : polygon->crossings) overlay.crossings << QPointF(c.x, c.y);
+            overlay.fillDifference = toRects(polygon->fillDifference);
+        }
+    }
+    return overlay;
+}
+
 QRegion EditorWindow::lineOutline(int line) const {
     const OwnedRegion own(evaluation_.lineRegion(size_t(line)));
     return ToQRegion(own.Get());
@@ -706,6 +746,7 @@ void EditorWindow::showSelection() {
     }
     canvas_->setHighlight(highlight);
     canvas_->setHandles(canvasHandles(handles, window_));
+    canvas_->setOverlay(deselected_ || line < 0 ? CanvasOverlay() : selectionOverlay(line));
     inspector_->showLine(document(), deselected_ ? -1 : line, window_);
     outline_->selectLine(deselected_ ? -1 : line);
     updateActions();
@@ -834,6 +875,7 @@ void EditorWindow::handleDragged(int handle, QPoint delta, bool finished) {
         if (!command) return;
         Document preview = document();
         command->apply(preview);
+        canvas_->setOverlay({}); // shown again for the line as it is after the drag
         evaluation_.evaluate(preview, window_, baseFolder());
         canvas_->setRegion(toRects(evaluation_.boxes()), evaluation_.stale());
         canvas_->setHighlight(lineOutline(line));

@@ -160,6 +160,8 @@ private:
     // The selected line when it holds a shape the editor can rewrite; else -1, after
     // saying why in the status bar.
     int editableSelectedShape();
+    // What the selected line adds and removes, and a polygon's details when asked for.
+    CanvasOverlay selectionOverlay(int line) const;
     // The selected line's shape as the canvas outlines it.
     QRegion lineOutline(int line) const;
     void insertShapeLine(const std::string& text, const QString& label);

@@ -30,6 +30,10 @@ const QColor kAnchorFar(0xe0, 0x20, 0x70); // handles and ties of coordinates no
 const QColor kReadOnly(0x90, 0x90, 0x90);
 const QColor kRubber(0xe0, 0x20, 0x70);
 const QColor kSnapGuide(0x00, 0xa8, 0xd8);
+const QColor kAdded(0x10, 0xa0, 0x40);       // what the selected line adds
+const QColor kRemoved(0xd0, 0x20, 0x20);     // what it takes out
+const QColor kFillDiffers(0xf0, 0xc0, 0x00); // where ALTERNATE and WINDING differ
+const QColor kEdge(0x60, 0x00, 0xa0);
 constexpr int kHandleSize = 9;
 
 } // namespace
@@ -117,6 +121,11 @@ void RegionCanvas::setHighlight(const QRegion& shape) {
 
 void RegionCanvas::setHandles(const CanvasHandles& handles) {
     handles_ = handles;
+    update();
+}
+
+void RegionCanvas::setOverlay(const CanvasOverlay& overlay) {
+    overlay_ = overlay;
     update();
 }
 
@@ -262,6 +271,7 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
     painter.drawRect(widgetRect(QRect(QPoint(0, 0), guides_.window)).adjusted(-1, -1, 0, 0));
 
     if (zoom_ >= kGridZoom) paintGrid(painter, visible);
+    paintOverlay(painter);
     paintSnapGuides(painter);
     paintHandles(painter);
 
@@ -305,6 +315,46 @@ void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
     brush.setTransform(QTransform::fromTranslate(origin_.x(), origin_.y()));
     // The rectangle includes its far corner: that pixel column and row close the last cells.
     painter.fillRect(QRect(topLeft, bottomRight), brush);
+}
+
+void RegionCanvas::paintOverlay(QPainter& painter) {
+    if (overlay_.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Pixel areas: a hatch in widget pixels (so it reads the same at every zoom) over each
+    // window pixel rectangle, and their outline.
+    const auto area = [&](const QVector<QRect>& rects, const QColor& colour, Qt::BrushStyle style) {
+        if (rects.isEmpty()) return;
+        QPainterPath path;
+        for (const QRect& r : rects)
+            path.addRect(QRectF(toWidget(r.topLeft()), toWidget(r.bottomRight() + QPoint(1, 1))));
+        path = path.simplified();
+        QColor fill = colour;
+        fill.setAlpha(60);
+        painter.fillPath(path, fill);
+        painter.fillPath(path, QBrush(colour, style));
+        painter.strokePath(path, QPen(colour, 1));
+    };
+    area(overlay_.added, kAdded, Qt::BDiagPattern);
+    area(overlay_.removed, kRemoved, Qt::FDiagPattern);
+    area(overlay_.fillDifference, kFillDiffers, Qt::DiagCrossPattern);
+    // Each edge with an arrow at its middle pointing the way the outline runs.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(kEdge, 1.5));
+    for (const QLine& e : overlay_.edges) {
+        const QPointF a = toWidget(e.p1()), b = toWidget(e.p2());
+        painter.drawLine(a, b);
+        const QPointF d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length < 12) continue;
+        const QPointF u = d / length, n(-u.y(), u.x()), m = (a + b) / 2 + u * 4;
+        painter.setBrush(kEdge);
+        painter.drawPolygon(QPolygonF{m, m - u * 8 + n * 4, m - u * 8 - n * 4});
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.setPen(QPen(kRemoved, 2));
+    for (const QPointF& c : overlay_.crossings) painter.drawEllipse(toWidget(c), 5, 5);
+    painter.restore();
 }
 
 void RegionCanvas::paintSnapGuides(QPainter& painter) {

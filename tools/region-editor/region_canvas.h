@@ -8,6 +8,7 @@
 // Colours: the window and the region are a document, drawn in fixed colours that read
 // the same in light and dark themes; only the surround follows the palette.
 #include <QImage>
+#include <QLine>
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygon>
@@ -55,6 +56,20 @@ struct SnapGuide {
     bool operator==(const SnapGuide&) const = default;
 };
 
+// What the selected line does, drawn over the region: the pixels it adds and those it
+// takes out; for a polygon on request, its edges' direction, where they cross, and the
+// pixels ALTERNATE and WINDING fill differently. Window coordinates.
+struct CanvasOverlay {
+    QVector<QRect> added, removed;
+    QVector<QLine> edges; // in the polygon's order
+    QVector<QPointF> crossings;
+    QVector<QRect> fillDifference;
+    bool isEmpty() const {
+        return added.isEmpty() && removed.isEmpty() && edges.isEmpty() && crossings.isEmpty() &&
+               fillDifference.isEmpty();
+    }
+};
+
 class RegionCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +84,8 @@ public:
     // grabs the whole shape.
     void setHighlight(const QRegion& shape);
     void setHandles(const CanvasHandles& handles);
+    void setOverlay(const CanvasOverlay& overlay);
+    const CanvasOverlay& overlay() const { return overlay_; }
     const CanvasHandles& handles() const { return handles_; }
 
     // Pulls the points of shapes being drawn to snapping targets: given the point under the
@@ -145,6 +162,7 @@ private:
     // snap(), then pulled by the snapper while drawing.
     QPoint drawingPoint(QMouseEvent* event, bool keep);
     void paintSnapGuides(QPainter& painter);
+    void paintOverlay(QPainter& painter);
     int handleAt(QPointF widgetPoint) const;
     bool insideSelection(QPoint windowPoint) const;
     void updateSize();
@@ -177,5 +195,6 @@ private:
     QPolygon polygon_; // points of the polygon being drawn
     PointSnapper snapper_;
     QVector<SnapGuide> snapGuides_;
+    CanvasOverlay overlay_;
     bool snapSuppressed_ = false;
 };

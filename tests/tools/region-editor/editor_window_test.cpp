@@ -425,6 +425,38 @@ TEST_F(EditorWindowTest, ShapesComeInFromSvgAndPastedPointsAndTheMaskGoesOutAsAP
     EXPECT_EQ(mask.pixel(5, 5), mask.pixel(349, 118));
 }
 
+TEST_F(EditorWindowTest, TheSelectedLineShowsWhatItAddsAndRemovesAndAPolygonItsDetails) {
+    setText(window, QStringLiteral("R0,0,40,40\nD\nR20,0,60,20\nL100,10,160,100,100,100,160,10"));
+    window.editor()->selectLine(2);
+    // After D the rectangle cuts its overlap out; it adds nothing.
+    EXPECT_EQ(window.canvas()->overlay().removed, QVector<QRect>{QRect(20, 0, 20, 20)});
+    EXPECT_TRUE(window.canvas()->overlay().added.isEmpty());
+    EXPECT_TRUE(window.canvas()->overlay().edges.isEmpty()) << "details only on request";
+    // The first shape adds what the second does not cut away: only that is marked; a
+    // shape that adds just itself is marked by its highlight alone.
+    window.editor()->selectLine(0);
+    EXPECT_EQ(window.canvas()->overlay().added, (QVector<QRect>{QRect(0, 0, 20, 20), QRect(0, 20, 40, 20)}));
+    // Without it the second rectangle would start the outline, uncut.
+    EXPECT_EQ(window.canvas()->overlay().removed, (QVector<QRect>{QRect(20, 0, 40, 20)}));
+    window.editor()->selectLine(3);
+    EXPECT_TRUE(window.canvas()->overlay().isEmpty());
+    // A bow tie: its edges in order, one crossing where its sides meet.
+    window.editor()->selectLine(3);
+    window.action(QStringLiteral("polygonDetails"))->trigger();
+    const CanvasOverlay& overlay = window.canvas()->overlay();
+    EXPECT_EQ(overlay.edges.size(), 4);
+    EXPECT_EQ(overlay.edges.value(0), QLine(100, 10, 160, 100));
+    ASSERT_EQ(overlay.crossings.size(), 1);
+    EXPECT_EQ(overlay.crossings[0], QPointF(130, 55));
+    EXPECT_TRUE(overlay.fillDifference.isEmpty()) << "a bow tie's loops run opposite ways: both fills agree";
+    window.action(QStringLiteral("polygonDetails"))->trigger();
+    EXPECT_TRUE(window.canvas()->overlay().edges.isEmpty());
+    // Nothing selected, nothing shown.
+    window.canvas()->setFocus();
+    press(window.canvas(), Qt::Key_Escape);
+    EXPECT_TRUE(window.canvas()->overlay().isEmpty());
+}
+
 TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {
     for (QComboBox* combo : window.findChildren<QComboBox*>()) {
         EXPECT_FALSE(combo->isEditable()) << combo->objectName().toStdString();
