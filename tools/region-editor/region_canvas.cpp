@@ -89,7 +89,9 @@ void RegionCanvas::updateSize() {
                      int(std::ceil(scaled.height())) + 2 * pad.height());
         origin_ = QPointF(pad.width(), pad.height());
     }
-    origin_ = QPointF(std::floor(origin_.x()), std::floor(origin_.y()));
+    // On a device pixel, so that window pixels start on screen pixels.
+    const double ratio = devicePixelRatioF();
+    origin_ = QPointF(std::floor(origin_.x() * ratio) / ratio, std::floor(origin_.y() * ratio) / ratio);
     resize(size);
     update();
 }
@@ -150,10 +152,20 @@ void RegionCanvas::setTool(CanvasTool tool) {
     update();
 }
 
+double RegionCanvas::deviceExact(double zoom, bool down) const {
+    // A window pixel as a whole number of screen (device) pixels keeps every pixel the same
+    // size and every edge sharp; on a HiDPI screen (device pixel ratio 2) that is 50 %, 100 %,
+    // 150 % ... of the logical size.
+    const double ratio = devicePixelRatioF();
+    const double device = zoom * ratio;
+    if (device < 1) return zoom;
+    return (down ? std::floor(device + 1e-9) : std::round(device)) / ratio;
+}
+
 void RegionCanvas::setZoom(double zoom) {
     zoom = qBound(0.01, zoom, kMaxZoom);
-    // Whole steps above 100 % keep every pixel the same size (and the grid on its edges).
-    if (zoom >= 1) zoom = std::round(zoom);
+    // Whole screen pixels per window pixel (and the grid on their edges).
+    zoom = deviceExact(zoom, false);
     fit_ = false;
     if (zoom == zoom_) {
         emit zoomChanged(zoom_, fit_);
@@ -196,8 +208,8 @@ void RegionCanvas::zoomToFit() {
     const double zx = double(viewport_.width() - 2 * margin_) / w.width();
     const double zy = double(viewport_.height() - 2 * margin_) / w.height();
     double z = qMin(zx, zy);
-    // Whole steps above 100 % keep every pixel the same size.
-    if (z >= 1) z = std::floor(qMin(z, kMaxZoom));
+    // Whole screen pixels per window pixel wherever the window is shown that large.
+    z = deviceExact(qMin(z, kMaxZoom), true);
     zoom_ = qMax(z, 0.01);
     updateSize();
     emit zoomChanged(zoom_, fit_);
@@ -299,7 +311,9 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
 void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
     // One cell-sized tile laid over the visible cells in a single fill: a fill per grid
     // line was hundreds of separate fills at 800 %, each handed to Qt's fill threads.
-    const int cell = int(std::lround(zoom_));
+    // In device pixels: one-pixel lines on a HiDPI screen too.
+    const double ratio = devicePixelRatioF();
+    const int cell = int(std::lround(zoom_ * ratio));
     if (gridTile_.width() != cell) {
         gridTile_ = QImage(cell, cell, QImage::Format_ARGB32_Premultiplied);
         gridTile_.fill(Qt::transparent);
@@ -312,7 +326,9 @@ void RegionCanvas::paintGrid(QPainter& painter, const QRectF& visible) {
     const QPoint bottomRight =
         toWidget(QPointF(std::ceil(visible.right()), std::ceil(visible.bottom()))).toPoint();
     QBrush brush(gridTile_);
-    brush.setTransform(QTransform::fromTranslate(origin_.x(), origin_.y()));
+    // The tile is in device pixels: scaled to logical ones, then placed at the origin.
+    brush.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio) *
+                       QTransform::fromTranslate(origin_.x(), origin_.y()));
     // The rectangle includes its far corner: that pixel column and row close the last cells.
     painter.fillRect(QRect(topLeft, bottomRight), brush);
 }

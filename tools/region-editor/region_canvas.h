@@ -159,6 +159,9 @@ public:
 
 private:
     QPoint snap(QPointF widgetPoint) const; // nearest pixel edge, window coordinates
+    // zoom made a whole number of device pixels per window pixel when it is at least one
+    // (rounded, or down for a fit).
+    double deviceExact(double zoom, bool down) const;
     // snap(), then pulled by the snapper while drawing.
     QPoint drawingPoint(QMouseEvent* event, bool keep);
     void paintSnapGuides(QPainter& painter);

@@ -457,6 +457,48 @@ TEST_F(EditorWindowTest, TheSelectedLineShowsWhatItAddsAndRemovesAndAPolygonItsD
     EXPECT_TRUE(window.canvas()->overlay().isEmpty());
 }
 
+// Pixel-exact at every device pixel ratio (ctest runs this once more with
+// QT_SCALE_FACTOR=2): a window pixel is a whole number of screen pixels at Fit and at every
+// zoom step wherever it is at least one, and the region's edges are sharp.
+TEST_F(EditorWindowTest, EveryZoomIsAWholeNumberOfScreenPixelsAndEdgesStaySharp) {
+    RegionCanvas* canvas = window.canvas();
+    const double ratio = canvas->devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) {
+        ASSERT_EQ(ratio, 2.0);
+    }
+    auto whole = [&](double zoom) {
+        const double device = zoom * ratio;
+        return device < 1 || std::abs(device - std::round(device)) < 1e-9;
+    };
+    setText(window, QStringLiteral("R0,0,W/2,H"));
+    canvas->setFocus();
+    press(canvas, Qt::Key_Escape); // no highlight over the region
+    for (const int width : {360, 700}) {
+        SCOPED_TRACE(width);
+        WindowSettings s = window.windowPanel()->settings();
+        s.width = width;
+        window.windowPanel()->setSettings(s);
+        canvas->zoomToFit();
+        EXPECT_TRUE(whole(canvas->zoom())) << canvas->zoom();
+        if (canvas->zoom() * ratio >= 1) {
+            // The last device column of the region is its colour, the next one outside: no blend.
+            const QImage image = canvas->grab().toImage();
+            ASSERT_EQ(image.devicePixelRatio(), ratio);
+            const QPointF edge = canvas->toWidget(QPointF(width / 2, 60)) * ratio;
+            const int x = int(std::lround(edge.x())), y = int(edge.y());
+            EXPECT_EQ(image.pixelColor(x - 1, y), QColor(0x2f, 0x6f, 0xc8));
+            const QColor outside = image.pixelColor(x, y);
+            EXPECT_TRUE(outside == QColor(0xf2, 0xf4, 0xf7) || outside == QColor(0xc8, 0xc8, 0xc8))
+                << outside.name().toStdString();
+        }
+    }
+    canvas->zoomToFit();
+    for (int i = 0; i < 10; ++i) {
+        canvas->zoomIn();
+        EXPECT_TRUE(whole(canvas->zoom())) << canvas->zoom();
+    }
+}
+
 TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {
     for (QComboBox* combo : window.findChildren<QComboBox*>()) {
         EXPECT_FALSE(combo->isEditable()) << combo->objectName().toStdString();
@@ -884,6 +926,8 @@ TEST_F(EditorWindowTest, FromEightHundredPercentAGridLiesOnEveryPixelEdgeInView)
     window.windowPanel()->setSettings(s);
     setText(window, QStringLiteral("R0,0,W,H"));
     RegionCanvas* canvas = window.canvas();
+    // In device pixels: on a HiDPI screen a cell is zoom x ratio of them, its lines one.
+    const double ratio = canvas->devicePixelRatioF();
     for (const double zoom : {6.0, 8.0, 12.0, 32.0}) {
         canvas->setZoom(zoom);
         QApplication::processEvents();
@@ -891,18 +935,20 @@ TEST_F(EditorWindowTest, FromEightHundredPercentAGridLiesOnEveryPixelEdgeInView)
         const QImage image = canvas->grab(shown).toImage();
         const QPointF first = canvas->toWindow(shown.topLeft());
         const QPointF last = canvas->toWindow(shown.bottomRight());
-        const int half = int(zoom) / 2;
+        const int cell = int(std::lround(zoom * ratio));
+        const int half = cell / 2;
         int cells = 0, leftEdges = 0, topEdges = 0;
         for (int y = std::max(1, int(std::ceil(first.y()))); y + 2 < std::min(119.0, last.y()); ++y)
             for (int x = std::max(1, int(std::ceil(first.x()))); x + 2 < std::min(360.0, last.x()); ++x) {
-                const QPoint corner = canvas->toWidget(QPointF(x, y)).toPoint() - shown.topLeft();
+                const QPoint corner =
+                    ((canvas->toWidget(QPointF(x, y)) - QPointF(shown.topLeft())) * ratio).toPoint();
                 const QColor inside = image.pixelColor(corner + QPoint(half, half));
                 ++cells;
                 leftEdges += image.pixelColor(corner + QPoint(0, half)) != inside;
                 topEdges += image.pixelColor(corner + QPoint(half, 0)) != inside;
                 // The cell's inside is one colour up to the next cell's edges.
                 EXPECT_EQ(image.pixelColor(corner + QPoint(1, 1)), inside);
-                EXPECT_EQ(image.pixelColor(corner + QPoint(int(zoom) - 1, int(zoom) - 1)), inside);
+                EXPECT_EQ(image.pixelColor(corner + QPoint(cell - 1, cell - 1)), inside);
             }
         ASSERT_GT(cells, 20) << "at zoom " << zoom;
         const int expected = zoom >= RegionCanvas::kGridZoom ? cells : 0;
