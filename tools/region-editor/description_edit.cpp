@@ -53,6 +53,9 @@ DescriptionEdit::DescriptionEdit(QWidget* parent)
             gutter_->update(0, rect.y(), gutter_->width(), rect.height());
     });
     document()->setUndoRedoEnabled(false);
+    // The line the canvas, the inspector and the outline show is marked here too.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &DescriptionEdit::markCurrentLine);
+    markCurrentLine();
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!settingLines_ && (removed || added)) emit userEdited();
     });
@@ -179,6 +182,18 @@ void DescriptionEdit::changeEvent(QEvent* event) {
 
 void DescriptionEdit::applyPalette() {
     highlighter_->setDarkBase(palette().color(QPalette::Base).lightness() < 128);
+    markCurrentLine();
+}
+
+void DescriptionEdit::markCurrentLine() {
+    QTextEdit::ExtraSelection current;
+    QColor band = palette().color(QPalette::Highlight);
+    band.setAlpha(40); // light enough for the syntax colours and the selection to read through
+    current.format.setBackground(band);
+    current.format.setProperty(QTextFormat::FullWidthSelection, true);
+    current.cursor = textCursor();
+    current.cursor.clearSelection();
+    setExtraSelections({current});
 }
 
 void DescriptionEdit::paintGutter(QPaintEvent* event) {

@@ -60,6 +60,8 @@ protected:
 
 private:
     friend class DescriptionGutter;
+    // A light band across the line the cursor is on.
+    void markCurrentLine();
     void paintGutter(QPaintEvent* event);
     // A message after the text of line (1-based), on a band across the line.
     void paintBesideLine(int line, const QString& message, const QColor& band, const QColor& ink);

@@ -271,6 +271,7 @@ EditorWindow::EditorWindow(QWidget* parent)
 
     createActions();
     createToolBars();
+    updateTracingPicture();
     WindowSettings initial;
     initial.captionHeight = window_.captionHeight;
     initial.smallCaptionHeight = window_.smallCaptionHeight;
@@ -470,6 +471,13 @@ void EditorWindow::createActions() {
     details->setToolTip(tr("For the selected polygon: which way each edge runs, where edges cross, and where "
                            "ALTERNATE and WINDING fill differently"));
     view->addAction(details);
+    view->addSeparator();
+    view->addAction(make("tracingPicture", tr("&Tracing Picture..."), QKeySequence(),
+                         [this] { chooseTracingPicture(); }));
+    view->addAction(make("removeTracingPicture", tr("&Remove Tracing Picture"), QKeySequence(), [this] {
+        tracing_ = QImage();
+        updateTracingPicture();
+    }));
 
     QMenu* run = menuBar()->addMenu(tr("&Window"));
     run->addAction(
@@ -536,6 +544,32 @@ void EditorWindow::createToolBars() {
         structure->addAction(action(QString::fromLatin1(name)));
     structure->addSeparator();
     structure->addAction(action(QStringLiteral("tryIt")));
+    // The picture being traced: where it lies and how much of it shows.
+    tracingBar_ = addToolBar(tr("Tracing Picture"));
+    tracingBar_->setObjectName(QStringLiteral("tracingBar"));
+    tracingX_ = new QSpinBox;
+    tracingY_ = new QSpinBox;
+    tracingOpacity_ = new QSpinBox;
+    tracingX_->setObjectName(QStringLiteral("tracingX"));
+    tracingY_->setObjectName(QStringLiteral("tracingY"));
+    tracingOpacity_->setObjectName(QStringLiteral("tracingOpacity"));
+    for (QSpinBox* spin : {tracingX_, tracingY_}) {
+        spin->setRange(-16384, 16384);
+        spin->setSuffix(QStringLiteral(" px"));
+    }
+    tracingOpacity_->setRange(5, 100);
+    tracingOpacity_->setSingleStep(5);
+    tracingOpacity_->setSuffix(QStringLiteral(" %"));
+    tracingOpacity_->setValue(50);
+    tracingBar_->addWidget(new QLabel(tr(" Picture at x ")));
+    tracingBar_->addWidget(tracingX_);
+    tracingBar_->addWidget(new QLabel(tr(" y ")));
+    tracingBar_->addWidget(tracingY_);
+    tracingBar_->addWidget(new QLabel(tr(" opacity ")));
+    tracingBar_->addWidget(tracingOpacity_);
+    tracingBar_->addAction(action(QStringLiteral("removeTracingPicture")));
+    for (QSpinBox* spin : {tracingX_, tracingY_, tracingOpacity_})
+        connect(spin, &QSpinBox::valueChanged, this, [this] { updateTracingPicture(); });
     QToolBar* snapping = addToolBar(tr("Snapping"));
     snapping->setObjectName(QStringLiteral("snappingBar"));
     snapping->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -1283,6 +1317,37 @@ bool EditorWindow::importSvgFile(const QString& path) {
     box.setDetailedText(skipped.join(QLatin1Char('\n')));
     box.exec();
     return true;
+}
+
+void EditorWindow::chooseTracingPicture() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Tracing Picture"), settings_.lastFolder(),
+                                     tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg);;All files (*)"));
+    if (!path.isEmpty() && setTracingPictureFile(path)) settings_.setLastFolderFromFile(path);
+}
+
+bool EditorWindow::setTracingPictureFile(const QString& path) {
+    QImage picture(path);
+    if (picture.isNull()) {
+        QMessageBox::warning(this, tr("Tracing Picture"),
+                             tr("%1 is not a picture the editor can read.").arg(path));
+        return false;
+    }
+    tracing_ = picture;
+    updateTracingPicture();
+    showStatus(
+        tr("Tracing %1 (%2 \u00d7 %3): it is shown on the canvas only, never saved with the description.")
+            .arg(QFileInfo(path).fileName())
+            .arg(picture.width())
+            .arg(picture.height()));
+    return true;
+}
+
+void EditorWindow::updateTracingPicture() {
+    canvas_->setTracingPicture(tracing_, QPoint(tracingX_->value(), tracingY_->value()),
+                               tracingOpacity_->value() / 100.0);
+    tracingBar_->setVisible(!tracing_.isNull());
+    action(QStringLiteral("removeTracingPicture"))->setEnabled(!tracing_.isNull());
 }
 
 void EditorWindow::pastePoints() {

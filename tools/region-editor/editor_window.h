@@ -8,6 +8,7 @@
 // the named regions' list). The window holds menus, actions and the wiring of its parts;
 // the rules of lines, handles and anchors are the model's.
 // Evaluation runs on a short timer after typing, so typing never waits for it.
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -33,6 +34,7 @@ class QMenu;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
+class QToolBar;
 class TTryItForm;
 class NamedRegionsPanel;
 class ShapeInspector;
@@ -54,6 +56,9 @@ public:
     // Adds the straight-edged shapes of an SVG drawing after the selected line; false
     // (after telling the user) when it cannot be read.
     bool importSvgFile(const QString& path);
+    // Shows the picture at path on the canvas to trace; false (after telling the user) when
+    // it cannot be read.
+    bool setTracingPictureFile(const QString& path);
 
     // Evaluates now instead of after the typing pause (tests, benchmarks).
     void evaluateNow();
@@ -108,6 +113,9 @@ private:
     // Shapes from outside: an SVG drawing's straight-edged shapes, a pasted list of points.
     void importSvg();
     void pastePoints();
+    // A picture under the mouse to trace: on the canvas only, never in the description.
+    void chooseTracingPicture();
+    void updateTracingPicture();
     // New lines after the selected line (or in its place when it is blank), one undo step.
     void insertImportedLines(const std::vector<std::string>& lines, const QString& label);
     // The size sweep over the panel's range; its findings go beside their lines.
@@ -204,6 +212,11 @@ private:
     QActionGroup* tools_ = nullptr;
     QComboBox* fillMode_ = nullptr;
     QSpinBox* gridPitch_ = nullptr;
+    QImage tracing_;
+    QToolBar* tracingBar_ = nullptr;
+    QSpinBox* tracingX_ = nullptr;
+    QSpinBox* tracingY_ = nullptr;
+    QSpinBox* tracingOpacity_ = nullptr;
     // Snapping targets as last made, for the line they leave out; reset by every change.
     std::optional<SnapTargets> snapTargets_;
     std::optional<size_t> snapTargetsExclude_;

@@ -126,6 +126,13 @@ void RegionCanvas::setHandles(const CanvasHandles& handles) {
     update();
 }
 
+void RegionCanvas::setTracingPicture(const QImage& picture, QPoint position, double opacity) {
+    tracing_ = picture;
+    tracingAt_ = position;
+    tracingOpacity_ = qBound(0.0, opacity, 1.0);
+    update();
+}
+
 void RegionCanvas::setOverlay(const CanvasOverlay& overlay) {
     overlay_ = overlay;
     update();
@@ -253,6 +260,14 @@ void RegionCanvas::paintEvent(QPaintEvent* event) {
         if (box.bottom() + 1 < visible.top() || box.top() > visible.bottom()) continue;
         if (box.right() + 1 < visible.left() || box.left() > visible.right()) continue;
         painter.fillRect(box, fill);
+    }
+    // The picture being traced: over the region, see-through, clipped to the window.
+    if (!tracing_.isNull()) {
+        painter.save();
+        painter.setClipRect(window);
+        painter.setOpacity(tracingOpacity_);
+        painter.drawImage(QRectF(tracingAt_, QSizeF(tracing_.size())), tracing_);
+        painter.restore();
     }
     for (const QRect& box : highlight_) painter.fillRect(box, kHighlight);
     painter.restore();

@@ -85,6 +85,10 @@ public:
     void setHighlight(const QRegion& shape);
     void setHandles(const CanvasHandles& handles);
     void setOverlay(const CanvasOverlay& overlay);
+    // A picture to trace, drawn over the window at position (window coordinates, one
+    // picture pixel to a window pixel) with opacity 0..1; a null image removes it.
+    void setTracingPicture(const QImage& picture, QPoint position, double opacity);
+    const QImage& tracingPicture() const { return tracing_; }
     const CanvasOverlay& overlay() const { return overlay_; }
     const CanvasHandles& handles() const { return handles_; }
 
@@ -199,5 +203,8 @@ private:
     PointSnapper snapper_;
     QVector<SnapGuide> snapGuides_;
     CanvasOverlay overlay_;
+    QImage tracing_;
+    QPoint tracingAt_;
+    double tracingOpacity_ = 0.5;
     bool snapSuppressed_ = false;
 };

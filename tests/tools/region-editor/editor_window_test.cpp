@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolTip>
 #include <QTranslator>
 #include <QTreeWidgetItem>
@@ -259,6 +260,11 @@ TEST_F(EditorWindowTest, TheInspectorEditsEachCoordinateAndItsAnchorAsUndoSteps)
 
     // A polygon: one point's x anchored alone, and its fill mode rewrites the line.
     window.editor()->selectLine(1);
+    // Its line is marked in the text across the pane's width.
+    const QList<QTextEdit::ExtraSelection> marked = window.editor()->extraSelections();
+    ASSERT_EQ(marked.size(), 1);
+    EXPECT_EQ(marked[0].cursor.blockNumber(), 1);
+    EXPECT_TRUE(marked[0].format.boolProperty(QTextFormat::FullWidthSelection));
     QComboBox* pointX = inspector->anchorBox(2);
     ASSERT_TRUE(pointX);
     pointX->setCurrentIndex(pointX->findData(int(Anchor::End)));
@@ -497,6 +503,45 @@ TEST_F(EditorWindowTest, EveryZoomIsAWholeNumberOfScreenPixelsAndEdgesStaySharp)
         canvas->zoomIn();
         EXPECT_TRUE(whole(canvas->zoom())) << canvas->zoom();
     }
+}
+
+TEST_F(EditorWindowTest, APictureToTraceShowsOnTheCanvasOnlyAndIsNeverSaved) {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(picture.save(path));
+    setText(window, QString());
+    RegionCanvas* canvas = window.canvas();
+    canvas->setZoom(1);
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("tracingBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(window.setTracingPictureFile(path));
+    EXPECT_TRUE(bar->isVisible());
+    window.findChild<QSpinBox*>(QStringLiteral("tracingX"))->setValue(100);
+    window.findChild<QSpinBox*>(QStringLiteral("tracingY"))->setValue(40); // below the caption's guide
+    window.findChild<QSpinBox*>(QStringLiteral("tracingOpacity"))->setValue(50);
+    const QImage shown = canvas->grab().toImage();
+    const double ratio = canvas->devicePixelRatioF();
+    auto at = [&](int x, int y) {
+        return shown.pixelColor((canvas->toWidget(QPointF(x, y)) * ratio).toPoint());
+    };
+    // Half red over the window's light colour where the picture lies; untouched beside it.
+    const QColor over = at(110, 50), beside = at(90, 50);
+    EXPECT_EQ(beside, QColor(0xf2, 0xf4, 0xf7));
+    EXPECT_NEAR(over.red(), (0xff + 0xf2) / 2, 2);
+    EXPECT_NEAR(over.green(), 0xf4 / 2, 2);
+    // Saved: the description and its window, nothing of the picture.
+    setText(window, QStringLiteral("R0,0,W,H"));
+    const QString saved = dir.filePath(QStringLiteral("traced.rgn"));
+    ASSERT_TRUE(window.saveFile(saved));
+    QFile file(saved), windowFile(saved + QStringLiteral(".window"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("R0,0,W,H\r\n"));
+    if (windowFile.open(QIODevice::ReadOnly)) EXPECT_FALSE(windowFile.readAll().contains("logo"));
+    window.action(QStringLiteral("removeTracingPicture"))->trigger();
+    EXPECT_TRUE(canvas->tracingPicture().isNull());
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(EditorWindowTest, NoFieldCompletesWhatTheUserTypes) {
