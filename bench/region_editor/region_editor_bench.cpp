@@ -185,6 +185,7 @@ void SelectLine(benchmark::State& state, bool draw) {
     // A hole's line takes its pixels out of the outline: the canvas must show that.
     int line = 50;
     editor->editor()->selectLine(line);
+    editor->showContributionNow();
     if (editor->canvas()->overlay().removed.isEmpty()) {
         state.SkipWithError("selecting a line shows no contribution");
         return;
@@ -193,6 +194,8 @@ void SelectLine(benchmark::State& state, bool draw) {
         // 37 and 200 have no common divisor: every line in turn, the operation line too.
         line = (line + 37) % 200;
         editor->editor()->selectLine(line);
+        // As when the user stops on the line: its contribution too.
+        editor->showContributionNow();
         if (draw) editor->canvas()->repaint();
     }
     cursorToEditedLine();

@@ -110,7 +110,7 @@ EditorWindow::EditorWindow(QWidget* parent)
       canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel(document_)),
       inspector_(new ShapeInspector), outline_(new StructureView), sweep_(new SweepPanel),
       statusText_(new QLabel), positionText_(new QLabel), zoomText_(new QLabel),
-      evaluationTimer_(new QTimer(this)) {
+      evaluationTimer_(new QTimer(this)), contributionTimer_(new QTimer(this)) {
     edit_->setObjectName(QStringLiteral("description"));
     canvas_->setObjectName(QStringLiteral("canvas"));
     // The text with its outline under it, and the canvas beside them: the outline takes
@@ -177,6 +177,9 @@ EditorWindow::EditorWindow(QWidget* parent)
     evaluationTimer_->setSingleShot(true);
     evaluationTimer_->setInterval(120);
     connect(evaluationTimer_, &QTimer::timeout, this, &EditorWindow::evaluateNow);
+    contributionTimer_->setSingleShot(true);
+    contributionTimer_->setInterval(150);
+    connect(contributionTimer_, &QTimer::timeout, this, &EditorWindow::showContributionNow);
 
     connect(&document_, &EditedDocument::linesChanged, this, &EditorWindow::linesChanged);
     connect(&document_, &EditedDocument::namedRegionsChanged, this, &EditorWindow::evaluateNow);
@@ -462,11 +465,8 @@ void EditorWindow::createActions() {
     view->addAction(make("zoomPixels", tr("&Pixels (800 %)"), QKeySequence(tr("Ctrl+8")),
                          [this] { canvas_->setZoom(8); }));
     view->addSeparator();
-    QAction* details =
-        make("polygonDetails", tr("Polygon &Details"), QKeySequence(tr("Ctrl+Shift+P")), [this] {
-            shownLine_ = kNoLineShown;
-            showSelection();
-        });
+    QAction* details = make("polygonDetails", tr("Polygon &Details"), QKeySequence(tr("Ctrl+Shift+P")),
+                            [this] { showContributionNow(); });
     details->setCheckable(true);
     details->setToolTip(tr("For the selected polygon: which way each edge runs, where edges cross, and where "
                            "ALTERNATE and WINDING fill differently"));
@@ -732,6 +732,12 @@ void EditorWindow::showEvaluation() {
 
 int EditorWindow::selectedLine() const { return edit_->textCursor().blockNumber(); }
 
+void EditorWindow::showContributionNow() {
+    contributionTimer_->stop();
+    const int line = selectedLine();
+    canvas_->setOverlay(deselected_ || line < 0 ? CanvasOverlay() : selectionOverlay(line));
+}
+
 CanvasOverlay EditorWindow::selectionOverlay(int line) const {
     CanvasOverlay overlay;
     if (size_t(line) >= document().lineCount() || evaluation_.stale()) return overlay;
@@ -739,7 +745,7 @@ CanvasOverlay EditorWindow::selectionOverlay(int line) const {
     if (!parsed.isShape() && !parsed.isOperation()) return overlay;
     // Two more evaluations of the description: nothing for one of real size, a noticeable
     // pause for one far beyond (the editor opens up to a megabyte).
-    constexpr size_t kContributionLimit = 64 * 1024;
+    constexpr size_t kContributionLimit = size_t(64) * 1024;
     if (document().description().size() <= kContributionLimit) {
         const LineContribution c = lineContribution(document(), size_t(line), window_, baseFolder());
         overlay.added = toRects(c.added);
@@ -780,7 +786,9 @@ void EditorWindow::showSelection() {
     }
     canvas_->setHighlight(highlight);
     canvas_->setHandles(canvasHandles(handles, window_));
-    canvas_->setOverlay(deselected_ || line < 0 ? CanvasOverlay() : selectionOverlay(line));
+    // What the line does is shown after a pause; nothing of another line meanwhile.
+    canvas_->setOverlay({});
+    if (!deselected_ && line >= 0) contributionTimer_->start();
     inspector_->showLine(document(), deselected_ ? -1 : line, window_);
     outline_->selectLine(deselected_ ? -1 : line);
     updateActions();
@@ -945,7 +953,7 @@ namespace {
 
 QString guideLabel(const SnapTarget& target, bool vertical) {
     switch (target.kind) {
-    case SnapKind::WindowStart: return vertical ? QStringLiteral("0") : QStringLiteral("0");
+    case SnapKind::WindowStart: return QStringLiteral("0");
     case SnapKind::WindowEnd: return vertical ? QStringLiteral("W") : QStringLiteral("H");
     case SnapKind::WindowCentre: return vertical ? QStringLiteral("W/2") : QStringLiteral("H/2");
     case SnapKind::ClientStart: return vertical ? QStringLiteral("X") : QStringLiteral("C");

@@ -62,6 +62,9 @@ public:
 
     // Evaluates now instead of after the typing pause (tests, benchmarks).
     void evaluateNow();
+    // Shows what the selected line adds and removes now instead of after the pause that
+    // keeps typing and moving through lines fast (tests, benchmarks).
+    void showContributionNow();
     // The debounce pause after a change, in milliseconds.
     void setEvaluationDelay(int milliseconds);
 
@@ -208,6 +211,9 @@ private:
     QLabel* positionText_;
     QLabel* zoomText_;
     QTimer* evaluationTimer_;
+    // The selected line's contribution takes two more evaluations: it is shown once the
+    // user pauses, not at every keystroke or line passed.
+    QTimer* contributionTimer_;
     QMenu* recentMenu_ = nullptr;
     QActionGroup* tools_ = nullptr;
     QComboBox* fillMode_ = nullptr;

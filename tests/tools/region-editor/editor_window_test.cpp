@@ -434,6 +434,9 @@ TEST_F(EditorWindowTest, ShapesComeInFromSvgAndPastedPointsAndTheMaskGoesOutAsAP
 TEST_F(EditorWindowTest, TheSelectedLineShowsWhatItAddsAndRemovesAndAPolygonItsDetails) {
     setText(window, QStringLiteral("R0,0,40,40\nD\nR20,0,60,20\nL100,10,160,100,100,100,160,10"));
     window.editor()->selectLine(2);
+    // Shown after a pause, so that typing and moving through lines stay fast.
+    EXPECT_TRUE(window.canvas()->overlay().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.canvas()->overlay().isEmpty(); }, 5000));
     // After D the rectangle cuts its overlap out; it adds nothing.
     EXPECT_EQ(window.canvas()->overlay().removed, QVector<QRect>{QRect(20, 0, 20, 20)});
     EXPECT_TRUE(window.canvas()->overlay().added.isEmpty());
@@ -441,10 +444,12 @@ TEST_F(EditorWindowTest, TheSelectedLineShowsWhatItAddsAndRemovesAndAPolygonItsD
     // The first shape adds what the second does not cut away: only that is marked; a
     // shape that adds just itself is marked by its highlight alone.
     window.editor()->selectLine(0);
+    window.showContributionNow();
     EXPECT_EQ(window.canvas()->overlay().added, (QVector<QRect>{QRect(0, 0, 20, 20), QRect(0, 20, 40, 20)}));
     // Without it the second rectangle would start the outline, uncut.
     EXPECT_EQ(window.canvas()->overlay().removed, (QVector<QRect>{QRect(20, 0, 40, 20)}));
     window.editor()->selectLine(3);
+    window.showContributionNow();
     EXPECT_TRUE(window.canvas()->overlay().isEmpty());
     // A bow tie: its edges in order, one crossing where its sides meet.
     window.editor()->selectLine(3);
@@ -460,6 +465,7 @@ TEST_F(EditorWindowTest, TheSelectedLineShowsWhatItAddsAndRemovesAndAPolygonItsD
     // Nothing selected, nothing shown.
     window.canvas()->setFocus();
     press(window.canvas(), Qt::Key_Escape);
+    window.showContributionNow();
     EXPECT_TRUE(window.canvas()->overlay().isEmpty());
 }
 
@@ -538,7 +544,9 @@ TEST_F(EditorWindowTest, APictureToTraceShowsOnTheCanvasOnlyAndIsNeverSaved) {
     QFile file(saved), windowFile(saved + QStringLiteral(".window"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("R0,0,W,H\r\n"));
-    if (windowFile.open(QIODevice::ReadOnly)) EXPECT_FALSE(windowFile.readAll().contains("logo"));
+    if (windowFile.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(windowFile.readAll().contains("logo"));
+    }
     window.action(QStringLiteral("removeTracingPicture"))->trigger();
     EXPECT_TRUE(canvas->tracingPicture().isNull());
     EXPECT_FALSE(bar->isVisible());

@@ -24,7 +24,6 @@ struct Point {
     double x = 0;
     double y = 0;
     bool operator==(const Point&) const = default;
-    auto operator<=>(const Point&) const = default;
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -224,7 +223,8 @@ std::vector<Point> withoutRepeats(const std::vector<Point>& points) {
 }
 
 size_t distinctCount(std::vector<Point> points) {
-    std::sort(points.begin(), points.end());
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     return static_cast<size_t>(std::unique(points.begin(), points.end()) - points.begin());
 }
 
@@ -789,6 +789,7 @@ ShapeImport importPoints(std::string_view text, LineCommand command) {
                                  (numbers.size() == 2 ? " point was" : " points were") +
                                  " found; a polygon needs at least 3");
     std::vector<int32_t> values;
+    values.reserve(numbers.size());
     for (const Number& n : numbers) values.push_back(n.value);
     ShapeImport result;
     result.lines.push_back(shapeLineText(command, values, SimulatedWindow()));

@@ -21,7 +21,7 @@ struct ShapeImport {
 };
 
 // The largest SVG text importSvg reads.
-inline constexpr size_t kMaxSvgImportBytes = 1024 * 1024;
+inline constexpr size_t kMaxSvgImportBytes = size_t(1024) * 1024;
 
 // The polygons, polylines (closed), rectangles without rounded corners and paths made only
 // of M, L, H, V and Z commands of an SVG drawing, one line per polygon or subpath. The
