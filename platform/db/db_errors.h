@@ -23,6 +23,14 @@ enum class TErrorSpot {
 
 // One diagnostic record of the engine.
 struct TDBError {
+    TDBError() = default;
+    // Every field given, or the first ones: {code, native, message} is a whole entry as the
+    // log writes it, with no SQLSTATE and no place.
+    TDBError(uint16_t errorCode, int32_t nativeError, std::string message, std::string sqlState = {},
+             TErrorSpot spot = TErrorSpot::None, size_t offset = 0)
+        : ErrorCode(errorCode), NativeError(nativeError), Message(std::move(message)),
+          SqlState(std::move(sqlState)), Spot(spot), Offset(offset) {}
+
     uint16_t ErrorCode = 0;  // engine error code (documented mapping from SQLSTATE)
     int32_t NativeError = 0; // the server's own code
     std::string Message;

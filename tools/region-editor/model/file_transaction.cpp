@@ -100,8 +100,10 @@ void FileTransaction::write(const fs::path& path, std::string_view text) {
         // The owner first: changing it clears the set-ID bits that the mode then puts back.
         // Only a privileged process can give a file to another user; the group, when this
         // process is a member of it, is kept in any case.
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither: the new file keeps this process's owner and group, as any new file.
+        }
         if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail(errno, "Cannot write " + path.string());
     }
     while (!text.empty()) {
