@@ -44,6 +44,10 @@ e2e_begin() {
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/start"
   chmod 700 "$XDG_RUNTIME_DIR"
   export QT_LOGGING_RULES="qt.qpa.*=false"
+  # ImageMagick's pixel caches: a convert ended by a closed pipe (cmp that found a
+  # difference) leaves its file behind, here inside the work folder.
+  export MAGICK_TMPDIR=$work/magick
+  mkdir -p "$MAGICK_TMPDIR"
   # The system's SQLite3 driver, looked up before the driver manager's files are private.
   e2e_sqlite_driver=$(odbcinst -q -d -n SQLite3 2>/dev/null | sed -n 's/^Driver=//p' || true)
   # Private driver manager files; empty until e2e_sqlite_alias adds an alias.

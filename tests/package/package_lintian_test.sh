@@ -8,7 +8,10 @@ package_begin "$1" "$2" lintian
 
 status=0
 # lintian says running as root is not recommended; the tests may run as root.
-out=$(lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
+# Its own temporary folder: lintian leaves cache files (mldbm-elf-*) in TMPDIR.
+mkdir "$root.tmp"
+trap 'rm -rf "$root" "$root.tmp"' EXIT
+out=$(TMPDIR=$root.tmp lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
 echo "$out" | grep -v 'running with root privileges' || true
 [ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
 if echo "$out" | grep -q ' hardening-'; then fail "programs built without the hardening flags"; fi
