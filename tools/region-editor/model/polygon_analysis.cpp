@@ -117,17 +117,6 @@ std::vector<PolygonAnalysis::Crossing> crossingsOf(const std::vector<PolygonAnal
     return crossings;
 }
 
-// The sign of the shoelace sum: positive is clockwise with y downwards.
-int turningOf(const std::vector<POINT>& points) {
-    Int128 twiceArea = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const POINT& a = points[i];
-        const POINT& b = points[(i + 1) % points.size()];
-        twiceArea += Int128(a.x) * b.y - Int128(b.x) * a.y;
-    }
-    return twiceArea > 0 ? 1 : twiceArea < 0 ? -1 : 0;
-}
-
 // The XOR of the two regions the language makes from these points, made by the same
 // calls, so that it matches the language pixel for pixel.
 std::vector<RECT> fillDifferenceOf(const std::vector<POINT>& points) {
@@ -148,7 +137,17 @@ std::optional<PolygonAnalysis> analysePolygon(const DescriptionLine& line, const
     analysis.points = std::move(*points);
     analysis.edges = edgesOf(analysis.points);
     analysis.crossings = crossingsOf(analysis.edges);
-    analysis.turning = turningOf(analysis.points);
+    analysis.turning = polygonTurning(analysis.points);
     analysis.fillDifference = fillDifferenceOf(analysis.points);
     return analysis;
+}
+
+int polygonTurning(const std::vector<POINT>& points) {
+    Int128 twiceArea = 0; // the shoelace sum, exact
+    for (size_t i = 0; i < points.size(); ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % points.size()];
+        twiceArea += Int128(a.x) * b.y - Int128(b.x) * a.y;
+    }
+    return twiceArea > 0 ? 1 : twiceArea < 0 ? -1 : 0;
 }

@@ -60,3 +60,7 @@ struct PolygonAnalysis {
 // whose form the language rejects, or with a coordinate the language cannot give (an
 // expression it rejects, a division by zero).
 std::optional<PolygonAnalysis> analysePolygon(const DescriptionLine& line, const SimulatedWindow& window);
+
+// Which way round points run on the screen (y grows downwards): +1 clockwise, -1
+// counter-clockwise, 0 when their signed area is zero. Exact for any 32-bit points.
+int polygonTurning(const std::vector<POINT>& points);

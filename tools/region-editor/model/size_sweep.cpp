@@ -10,6 +10,7 @@
 #include "description_line.h"
 #include "editor_context.h"
 #include "gdi/owned_region.h"
+#include "polygon_analysis.h"
 #include "region_expression.h"
 #include "region_language.h"
 #include "vcl/ascii_text.h"
@@ -184,17 +185,6 @@ std::optional<std::vector<POINT>> polygonPoints(const std::vector<std::optional<
     return points;
 }
 
-// The sign of the polygon's signed area (shoelace): which way round its points run. Exact.
-int turnOf(const std::vector<POINT>& points) {
-    Int128 twiceArea = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const POINT& a = points[i];
-        const POINT& b = points[(i + 1) % points.size()];
-        twiceArea += Int128(a.x) * b.y - Int128(b.x) * a.y;
-    }
-    return twiceArea > 0 ? 1 : twiceArea < 0 ? -1 : 0;
-}
-
 // True when every point lies on one line: a polygon without a pixel of area, whatever the
 // order of its points (a figure eight has a signed area of 0 and is not one).
 bool collinear(const std::vector<POINT>& points) {
@@ -260,7 +250,7 @@ void checkPolygon(const ShapeLine& shape, const std::vector<POINT>& points, Swee
     if (collinear(points))
         findings.add(shape.index, Kind::Collapses, size,
                      linePrefix(shape.index) + "the shape collapses (zero area)" + at);
-    const int turn = turnOf(points);
+    const int turn = polygonTurning(points);
     if (shape.referenceTurn != 0 && turn == -shape.referenceTurn)
         findings.add(shape.index, Kind::InsideOut, size,
                      linePrefix(shape.index) +
@@ -403,7 +393,7 @@ SweepResult sweep(const Document& document, const SimulatedWindow& window,
     for (ShapeLine& shape : shapes) {
         if (!isPolygon(shape.line.command())) continue;
         if (const auto points = polygonPoints(shape.line.fieldValues(window)))
-            shape.referenceTurn = turnOf(*points);
+            shape.referenceTurn = polygonTurning(*points);
     }
     std::optional<size_t> currentPieces;
     {
