@@ -6,7 +6,7 @@
 //                        it is a fixed 120 ms by design)
 //   TranslateDraw/<zoom> evaluation and canvas repaint at fit, 100 % ... 3200 %
 //   SelectLine           another line selected in the text pane (every line in turn): what
-//                        it adds and removes (two evaluations), the inspector, the outline,
+//                        it adds and removes (two evaluations), the Shape panel, the outline,
 //                        the canvas's highlight and handles; SelectLineDraw with the repaint
 //   SnapTargets          what a drag snaps to, made once when the drag starts
 //   SnappedDrag          the snapped edit of one mouse move while a shape is dragged

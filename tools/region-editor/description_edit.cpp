@@ -53,7 +53,7 @@ DescriptionEdit::DescriptionEdit(QWidget* parent)
             gutter_->update(0, rect.y(), gutter_->width(), rect.height());
     });
     document()->setUndoRedoEnabled(false);
-    // The line the canvas, the inspector and the outline show is marked here too.
+    // The line the canvas, the Shape panel and the outline show is marked here too.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &DescriptionEdit::markCurrentLine);
     markCurrentLine();
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {

@@ -37,9 +37,9 @@
 #include "named_regions_panel.h"
 #include "polygon_analysis.h"
 #include "region_mask.h"
+#include "shape_fields.h"
 #include "shape_import.h"
-#include "shape_inspection.h"
-#include "shape_inspector.h"
+#include "shape_panel.h"
 #include "shown_lines.h"
 #include "size_sweep.h"
 #include "snapped_drag.h"
@@ -108,7 +108,7 @@ const char* const kFileFilter = "Region descriptions (*.rgn *.txt);;All files (*
 EditorWindow::EditorWindow(QWidget* parent)
     : QMainWindow(parent), edit_(new DescriptionEdit), canvas_(new RegionCanvas),
       canvasArea_(new QScrollArea), panel_(new WindowPanel), named_(new NamedRegionsPanel(document_)),
-      inspector_(new ShapeInspector), outline_(new StructureView), sweep_(new SweepPanel),
+      shapePanel_(new ShapePanel), outline_(new StructureView), sweep_(new SweepPanel),
       statusText_(new QLabel), positionText_(new QLabel), zoomText_(new QLabel),
       evaluationTimer_(new QTimer(this)), contributionTimer_(new QTimer(this)) {
     edit_->setObjectName(QStringLiteral("description"));
@@ -130,19 +130,19 @@ EditorWindow::EditorWindow(QWidget* parent)
     splitter->setSizes({360, 740});
     edit_->setMinimumWidth(220);
     setCentralWidget(splitter);
-    auto* inspectorDock = new QDockWidget(tr("Shape"));
-    inspectorDock->setObjectName(QStringLiteral("shapeDock"));
+    auto* shapeDock = new QDockWidget(tr("Shape"));
+    shapeDock->setObjectName(QStringLiteral("shapeDock"));
     // A polygon of many points has many rows: they scroll, the window keeps its size.
-    auto* inspectorScroll = new QScrollArea;
-    inspectorScroll->setWidget(inspector_);
-    inspectorScroll->setWidgetResizable(true);
-    inspectorScroll->setFrameShape(QFrame::NoFrame);
+    auto* shapeScroll = new QScrollArea;
+    shapeScroll->setWidget(shapePanel_);
+    shapeScroll->setWidgetResizable(true);
+    shapeScroll->setFrameShape(QFrame::NoFrame);
     // Room for a box's rows at once; its sentences wrap to the dock's width rather than
     // scroll sideways.
-    inspectorScroll->setMinimumHeight(250);
-    inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    inspectorDock->setWidget(inspectorScroll);
-    inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    shapeScroll->setMinimumHeight(250);
+    shapeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shapeDock->setWidget(shapeScroll);
+    shapeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto* dock = new QDockWidget(tr("Window"));
     dock->setObjectName(QStringLiteral("windowDock"));
     dock->setWidget(panel_);
@@ -157,15 +157,15 @@ EditorWindow::EditorWindow(QWidget* parent)
     sweepDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     // The selected shape on top, what the user works on most; the window, the named
     // regions and the sweep below it, one tab each.
-    addDockWidget(Qt::RightDockWidgetArea, inspectorDock);
-    splitDockWidget(inspectorDock, dock, Qt::Vertical);
+    addDockWidget(Qt::RightDockWidgetArea, shapeDock);
+    splitDockWidget(shapeDock, dock, Qt::Vertical);
     tabifyDockWidget(dock, namedDock);
     tabifyDockWidget(namedDock, sweepDock);
     dock->raise();
     // The window's settings are a few rows; the shape's rows get the rest (once the docks
     // have their place: before that a size is not kept).
-    QTimer::singleShot(0, this, [this, inspectorDock, dock] {
-        resizeDocks({inspectorDock, dock}, {420, 220}, Qt::Vertical);
+    QTimer::singleShot(0, this, [this, shapeDock, dock] {
+        resizeDocks({shapeDock, dock}, {420, 220}, Qt::Vertical);
     });
     // Status texts are plain: a message may hold any character of the description.
     for (QLabel* label : {statusText_, positionText_, zoomText_}) label->setTextFormat(Qt::PlainText);
@@ -231,10 +231,10 @@ EditorWindow::EditorWindow(QWidget* parent)
         zoomText_->setText(fit ? tr("Fit (%1)").arg(percent) : percent);
     });
     connect(panel_, &WindowPanel::changed, this, &EditorWindow::windowChanged);
-    connect(inspector_, &ShapeInspector::valueEdited, this, &EditorWindow::inspectorValueEdited);
-    connect(inspector_, &ShapeInspector::anchorChosen, this, &EditorWindow::inspectorAnchorChosen);
-    connect(inspector_, &ShapeInspector::fillModeChosen, this, &EditorWindow::fillModeChosen);
-    connect(inspector_, &ShapeInspector::operationChosen, this, &EditorWindow::setOperationOfSelectedShape);
+    connect(shapePanel_, &ShapePanel::valueEdited, this, &EditorWindow::shapeValueEdited);
+    connect(shapePanel_, &ShapePanel::anchorChosen, this, &EditorWindow::shapeAnchorChosen);
+    connect(shapePanel_, &ShapePanel::fillModeChosen, this, &EditorWindow::fillModeChosen);
+    connect(shapePanel_, &ShapePanel::operationChosen, this, &EditorWindow::setOperationOfSelectedShape);
     connect(outline_, &StructureView::lineActivated, this, [this](int line) {
         deselected_ = false;
         edit_->selectLine(line);
@@ -789,7 +789,7 @@ void EditorWindow::showSelection() {
     // What the line does is shown after a pause; nothing of another line meanwhile.
     canvas_->setOverlay({});
     if (!deselected_ && line >= 0) contributionTimer_->start();
-    inspector_->showLine(document(), deselected_ ? -1 : line, window_);
+    shapePanel_->showLine(document(), deselected_ ? -1 : line, window_);
     outline_->selectLine(deselected_ ? -1 : line);
     updateActions();
 }
@@ -1012,7 +1012,7 @@ int EditorWindow::editableSelectedShape() {
     return line;
 }
 
-void EditorWindow::inspectorValueEdited(int field, int value) {
+void EditorWindow::shapeValueEdited(int field, int value) {
     const int line = editableSelectedShape();
     if (line < 0) return;
     try {
@@ -1023,7 +1023,7 @@ void EditorWindow::inspectorValueEdited(int field, int value) {
     }
 }
 
-void EditorWindow::inspectorAnchorChosen(int field, Anchor anchor) {
+void EditorWindow::shapeAnchorChosen(int field, Anchor anchor) {
     const int line = editableSelectedShape();
     if (line < 0) return;
     try {

@@ -37,7 +37,7 @@ class QTimer;
 class QToolBar;
 class TTryItForm;
 class NamedRegionsPanel;
-class ShapeInspector;
+class ShapePanel;
 class StructureView;
 class SweepPanel;
 class WindowPanel;
@@ -71,7 +71,7 @@ public:
     DescriptionEdit* editor() const { return edit_; }
     RegionCanvas* canvas() const { return canvas_; }
     WindowPanel* windowPanel() const { return panel_; }
-    ShapeInspector* inspector() const { return inspector_; }
+    ShapePanel* shapePanel() const { return shapePanel_; }
     StructureView* outline() const { return outline_; }
     SweepPanel* sweepPanel() const { return sweep_; }
     const Document& document() const { return document_.document(); }
@@ -164,9 +164,9 @@ private:
     // The canvas's snapper for points of shapes being drawn.
     QPoint snapDrawnPoint(QPoint point, bool snap, bool keep);
     void anchorSelected(WindowEdge edge, Anchor anchor);
-    // The inspector's edits of the selected shape line.
-    void inspectorValueEdited(int field, int value);
-    void inspectorAnchorChosen(int field, Anchor anchor);
+    // The Shape panel's edits of the selected shape line.
+    void shapeValueEdited(int field, int value);
+    void shapeAnchorChosen(int field, Anchor anchor);
     void fillModeChosen(LineCommand command);
     // The selected line when it holds a shape the editor can rewrite; else -1, after
     // saying why in the status bar.
@@ -202,7 +202,7 @@ private:
     QScrollArea* canvasArea_;
     WindowPanel* panel_;
     NamedRegionsPanel* named_;
-    ShapeInspector* inspector_;
+    ShapePanel* shapePanel_;
     StructureView* outline_;
     SweepPanel* sweep_;
     // The last sweep's notes beside their lines (1-based), until the description changes.

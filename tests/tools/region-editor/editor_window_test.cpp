@@ -40,7 +40,7 @@
 #include "file_dialog_driver.h"
 #include "modal_watch.h"
 #include "region_canvas.h"
-#include "shape_inspector.h"
+#include "shape_panel.h"
 #include "structure_view.h"
 #include "sweep_panel.h"
 #include "try_it_form.h"
@@ -228,11 +228,11 @@ TEST_F(EditorWindowTest, AnchoringTheRightEdgeWritesWMinusNAndTheShapeFollowsThe
 
 // Qt completes what the user types in editable combo boxes and line edits; nothing in
 // the editor should guess the user's text.
-TEST_F(EditorWindowTest, TheInspectorEditsEachCoordinateAndItsAnchorAsUndoSteps) {
+TEST_F(EditorWindowTest, TheShapePanelEditsEachCoordinateAndItsAnchorAsUndoSteps) {
     setText(window, QStringLiteral("R10,20,300,100\nL0,0,50,0,25,40"));
     window.editor()->selectLine(0);
-    ShapeInspector* inspector = window.inspector();
-    QSpinBox* right = inspector->valueBox(2);
+    ShapePanel* panel = window.shapePanel();
+    QSpinBox* right = panel->valueBox(2);
     ASSERT_TRUE(right);
     EXPECT_EQ(right->value(), 300);
     // A value typed and committed with Enter is one step; the anchor keeps it where it is.
@@ -242,19 +242,19 @@ TEST_F(EditorWindowTest, TheInspectorEditsEachCoordinateAndItsAnchorAsUndoSteps)
     EXPECT_EQ(window.document().lines()[0], "R10,20,300,100"); // nothing until committed
     QTest::keyClick(right, Qt::Key_Return);
     EXPECT_EQ(window.document().lines()[0], "R10,20,320,100");
-    QComboBox* anchor = inspector->anchorBox(2);
+    QComboBox* anchor = panel->anchorBox(2);
     ASSERT_TRUE(anchor);
     anchor->setCurrentIndex(anchor->findData(int(Anchor::Centre)));
     emit anchor->activated(anchor->currentIndex());
     EXPECT_EQ(window.document().lines()[0], "R10,20,W/2+140,100");
     // The spin box still shows the value and keeps working on the new form.
-    EXPECT_EQ(inspector->valueBox(2), right);
+    EXPECT_EQ(panel->valueBox(2), right);
     QTest::keyClick(right, Qt::Key_Up);
     EXPECT_EQ(window.document().lines()[0], "R10,20,W/2+141,100");
     window.undo();
     window.undo();
     EXPECT_EQ(window.document().lines()[0], "R10,20,320,100");
-    EXPECT_EQ(inspector->valueBox(2)->value(), 320);
+    EXPECT_EQ(panel->valueBox(2)->value(), 320);
     window.undo();
     EXPECT_EQ(window.document().lines()[0], "R10,20,300,100");
 
@@ -265,38 +265,38 @@ TEST_F(EditorWindowTest, TheInspectorEditsEachCoordinateAndItsAnchorAsUndoSteps)
     ASSERT_EQ(marked.size(), 1);
     EXPECT_EQ(marked[0].cursor.blockNumber(), 1);
     EXPECT_TRUE(marked[0].format.boolProperty(QTextFormat::FullWidthSelection));
-    QComboBox* pointX = inspector->anchorBox(2);
+    QComboBox* pointX = panel->anchorBox(2);
     ASSERT_TRUE(pointX);
     pointX->setCurrentIndex(pointX->findData(int(Anchor::End)));
     emit pointX->activated(pointX->currentIndex());
     EXPECT_EQ(window.document().lines()[1], "L0,0,W-310,0,25,40");
-    QComboBox* fill = inspector->fillModeBox();
+    QComboBox* fill = panel->fillModeBox();
     fill->setCurrentIndex(1);
     emit fill->activated(1);
     EXPECT_EQ(window.document().lines()[1], "W0,0,W-310,0,25,40");
     EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("fillMode"))->currentIndex(), 1);
     // The operation that combines it with the shape above.
-    QComboBox* op = inspector->operationBox();
+    QComboBox* op = panel->operationBox();
     op->setCurrentIndex(op->findData(int(LineCommand::Diff)));
     emit op->activated(op->currentIndex());
     EXPECT_EQ(window.document().lines(), lines({"R10,20,300,100", "D", "W0,0,W-310,0,25,40"}));
 }
 
-TEST_F(EditorWindowTest, TheInspectorShowsAnExpressionAsTextItCannotRewrite) {
+TEST_F(EditorWindowTest, TheShapePanelShowsAnExpressionAsTextItCannotRewrite) {
     setText(window, QStringLiteral("E0,0,W/3+C,50\nO"));
     window.editor()->selectLine(0);
-    ShapeInspector* inspector = window.inspector();
-    ASSERT_TRUE(inspector->expressionBox(2));
-    EXPECT_TRUE(inspector->expressionBox(2)->isVisibleTo(inspector));
-    EXPECT_EQ(inspector->expressionBox(2)->text(), QStringLiteral("W/3+C"));
-    EXPECT_TRUE(inspector->expressionBox(2)->isReadOnly());
-    EXPECT_FALSE(inspector->valueBox(2)->isVisibleTo(inspector));
-    EXPECT_FALSE(inspector->anchorBox(2)->isEnabled());
-    EXPECT_TRUE(inspector->valueBox(3)->isVisibleTo(inspector));
+    ShapePanel* panel = window.shapePanel();
+    ASSERT_TRUE(panel->expressionBox(2));
+    EXPECT_TRUE(panel->expressionBox(2)->isVisibleTo(panel));
+    EXPECT_EQ(panel->expressionBox(2)->text(), QStringLiteral("W/3+C"));
+    EXPECT_TRUE(panel->expressionBox(2)->isReadOnly());
+    EXPECT_FALSE(panel->valueBox(2)->isVisibleTo(panel));
+    EXPECT_FALSE(panel->anchorBox(2)->isEnabled());
+    EXPECT_TRUE(panel->valueBox(3)->isVisibleTo(panel));
     // A line without a shape says what to do.
     window.editor()->selectLine(1);
-    EXPECT_FALSE(inspector->valueBox(0));
-    EXPECT_TRUE(inspector->findChild<QLabel*>(QStringLiteral("inspectorTitle"))
+    EXPECT_FALSE(panel->valueBox(0));
+    EXPECT_TRUE(panel->findChild<QLabel*>(QStringLiteral("shapeTitle"))
                     ->text()
                     .contains(QStringLiteral("holds no shape")));
 }

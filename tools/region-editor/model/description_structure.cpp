@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "region_line_scan.h"
-#include "shape_inspection.h"
+#include "shape_fields.h"
 
 namespace {
 

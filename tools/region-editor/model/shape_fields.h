@@ -1,5 +1,5 @@
 #pragma once
-// What the inspector shows of a shape line — each coordinate with its value and what it is
+// What the Shape panel shows of a shape line — each coordinate with its value and what it is
 // measured from, the operation that combines the shape with what comes before it — and
 // the edits it makes, each one undoable command.
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include "edit_commands.h"
 #include "simulated_window.h"
 
-struct InspectedField {
+struct ShapeField {
     size_t index = 0; // into DescriptionLine::fields()
     std::string name; // "Left", "Corner width", "Point 2 y", "x"
     FieldAxis axis = FieldAxis::X;
@@ -24,7 +24,7 @@ struct InspectedField {
 };
 
 // The fields of a shape line, named for the shape; empty for a line without fields.
-std::vector<InspectedField> inspectFields(const DescriptionLine& line, const SimulatedWindow& window);
+std::vector<ShapeField> shapeFields(const DescriptionLine& line, const SimulatedWindow& window);
 
 // "Rectangle", "Ellipse", "Rounded rectangle", "Polygon (alternate fill)", "Polygon (winding
 // fill)", "External region"; empty for a line that is no shape.

@@ -1,4 +1,4 @@
-#include "shape_inspection.h"
+#include "shape_fields.h"
 
 #include <stdexcept>
 
@@ -17,12 +17,12 @@ std::string fieldName(LineCommand command, size_t index) {
 
 } // namespace
 
-std::vector<InspectedField> inspectFields(const DescriptionLine& line, const SimulatedWindow& window) {
-    std::vector<InspectedField> fields;
+std::vector<ShapeField> shapeFields(const DescriptionLine& line, const SimulatedWindow& window) {
+    std::vector<ShapeField> fields;
     const auto values = line.fieldValues(window);
     for (size_t i = 0; i < line.fields().size(); ++i) {
         const ParameterField& f = line.fields()[i];
-        InspectedField field;
+        ShapeField field;
         field.index = i;
         field.name = fieldName(line.command(), i);
         field.axis = f.axis;

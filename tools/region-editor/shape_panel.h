@@ -1,5 +1,5 @@
 #pragma once
-// The inspector: the selected shape line as numbers — each coordinate with what it is
+// The Shape panel: the selected shape line as numbers — each coordinate with what it is
 // measured from, the corner sizes, a polygon's fill mode and the operation that combines
 // the shape with the shapes before it. It shows; the editor window turns what the user
 // changes here into undoable commands (the signals), and shows the result back.
@@ -16,10 +16,10 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-class ShapeInspector : public QWidget {
+class ShapePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ShapeInspector(QWidget* parent = nullptr);
+    explicit ShapePanel(QWidget* parent = nullptr);
 
     // Shows line (0-based) of document as evaluated for window; a line that is no shape,
     // or -1, shows what to do instead. Keeps the widgets (and the focus in them) while the

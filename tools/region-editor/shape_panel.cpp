@@ -1,4 +1,4 @@
-#include "shape_inspector.h"
+#include "shape_panel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,33 +10,32 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "shape_inspection.h"
+#include "shape_fields.h"
 
 namespace {
 
 const LineCommand kOperations[] = {LineCommand::Or, LineCommand::And, LineCommand::Xor, LineCommand::Diff};
 
-// Short, since the inspector sits in a narrow dock; the tool tip says the rest.
+// Short, since the panel sits in a narrow dock; the tool tip says the rest.
 QString anchorLabel(Anchor anchor, FieldAxis axis) {
     const bool x = axis == FieldAxis::X;
     switch (anchor) {
-    case Anchor::Start: return x ? ShapeInspector::tr("left (n)") : ShapeInspector::tr("top (n)");
-    case Anchor::End: return x ? ShapeInspector::tr("right (W-n)") : ShapeInspector::tr("bottom (H-n)");
+    case Anchor::Start: return x ? ShapePanel::tr("left (n)") : ShapePanel::tr("top (n)");
+    case Anchor::End: return x ? ShapePanel::tr("right (W-n)") : ShapePanel::tr("bottom (H-n)");
     case Anchor::Centre:
-        return x ? ShapeInspector::tr("centre (W/2\u00b1n)") : ShapeInspector::tr("centre (H/2\u00b1n)");
+        return x ? ShapePanel::tr("centre (W/2\u00b1n)") : ShapePanel::tr("centre (H/2\u00b1n)");
     case Anchor::ClientStart:
-        return x ? ShapeInspector::tr("client left (X\u00b1n)") : ShapeInspector::tr("client top (C\u00b1n)");
+        return x ? ShapePanel::tr("client left (X\u00b1n)") : ShapePanel::tr("client top (C\u00b1n)");
     case Anchor::ClientEnd:
-        return x ? ShapeInspector::tr("client right (R\u00b1n)")
-                 : ShapeInspector::tr("client bottom (B\u00b1n)");
-    case Anchor::CaptionTop: return ShapeInspector::tr("caption top (Y\u00b1n)");
+        return x ? ShapePanel::tr("client right (R\u00b1n)") : ShapePanel::tr("client bottom (B\u00b1n)");
+    case Anchor::CaptionTop: return ShapePanel::tr("caption top (Y\u00b1n)");
     }
     return {};
 }
 
 } // namespace
 
-ShapeInspector::ShapeInspector(QWidget* parent)
+ShapePanel::ShapePanel(QWidget* parent)
     : QWidget(parent), title_(new QLabel), operationLabel_(new QLabel(tr("Combined by"))),
       operation_(new QComboBox), operationNote_(new QLabel), fillModeLabel_(new QLabel(tr("Fill mode"))),
       fillMode_(new QComboBox), fieldsBox_(new QWidget), grid_(new QGridLayout(fieldsBox_)) {
@@ -44,15 +43,15 @@ ShapeInspector::ShapeInspector(QWidget* parent)
         label->setTextFormat(Qt::PlainText); // a line may hold any character
         label->setWordWrap(true);
     }
-    title_->setObjectName(QStringLiteral("inspectorTitle"));
-    operation_->setObjectName(QStringLiteral("inspectorOperation"));
+    title_->setObjectName(QStringLiteral("shapeTitle"));
+    operation_->setObjectName(QStringLiteral("shapeOperation"));
     operation_->addItem(tr("OR: adds the shape"), int(LineCommand::Or));
     operation_->addItem(tr("AND: keeps only the overlap"), int(LineCommand::And));
     operation_->addItem(tr("XOR: flips where it lies"), int(LineCommand::Xor));
     operation_->addItem(tr("DIFF: cuts the shape out"), int(LineCommand::Diff));
     operation_->setToolTip(tr("How this shape is combined with the shapes above it at its level"));
-    operationNote_->setObjectName(QStringLiteral("inspectorOperationNote"));
-    fillMode_->setObjectName(QStringLiteral("inspectorFillMode"));
+    operationNote_->setObjectName(QStringLiteral("shapeOperationNote"));
+    fillMode_->setObjectName(QStringLiteral("shapeFillMode"));
     fillMode_->addItem(tr("ALTERNATE (L)"), int(LineCommand::Polygon));
     fillMode_->addItem(tr("WINDING (W)"), int(LineCommand::WindingPolygon));
     fillMode_->setToolTip(tr("Where the polygon's edges cross, ALTERNATE leaves every other area out; "
@@ -76,19 +75,19 @@ ShapeInspector::ShapeInspector(QWidget* parent)
     showLine(Document(), -1, SimulatedWindow());
 }
 
-QSpinBox* ShapeInspector::valueBox(int field) const {
+QSpinBox* ShapePanel::valueBox(int field) const {
     return field >= 0 && size_t(field) < rows_.size() ? rows_[size_t(field)].value : nullptr;
 }
 
-QComboBox* ShapeInspector::anchorBox(int field) const {
+QComboBox* ShapePanel::anchorBox(int field) const {
     return field >= 0 && size_t(field) < rows_.size() ? rows_[size_t(field)].anchor : nullptr;
 }
 
-QLineEdit* ShapeInspector::expressionBox(int field) const {
+QLineEdit* ShapePanel::expressionBox(int field) const {
     return field >= 0 && size_t(field) < rows_.size() ? rows_[size_t(field)].expression : nullptr;
 }
 
-void ShapeInspector::rebuild(const DescriptionLine& line) {
+void ShapePanel::rebuild(const DescriptionLine& line) {
     // New rows in a new box; the old box goes once its events are done (one of its
     // fields may be the sender of the change that led here).
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -116,7 +115,7 @@ void ShapeInspector::rebuild(const DescriptionLine& line) {
         row.value->setMinimumWidth(row.value->fontMetrics().horizontalAdvance(QStringLiteral("-00000 px")) +
                                    32);
         row.value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        row.value->setObjectName(QStringLiteral("inspectorValue%1").arg(i));
+        row.value->setObjectName(QStringLiteral("shapeValue%1").arg(i));
         connect(row.value, &QSpinBox::valueChanged, this, [this, field](int value) {
             if (!updating_) emit valueEdited(field, value);
         });
@@ -127,7 +126,7 @@ void ShapeInspector::rebuild(const DescriptionLine& line) {
         const FieldAxis axis = fields[i].axis;
         if (axis == FieldAxis::X || axis == FieldAxis::Y) {
             row.anchor = new QComboBox;
-            row.anchor->setObjectName(QStringLiteral("inspectorAnchor%1").arg(i));
+            row.anchor->setObjectName(QStringLiteral("shapeAnchor%1").arg(i));
             row.anchor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             row.anchor->setMinimumContentsLength(8);
             for (const Anchor anchor : anchorsFor(axis))
@@ -149,7 +148,7 @@ void ShapeInspector::rebuild(const DescriptionLine& line) {
     grid_->setColumnStretch(1, 1);
 }
 
-void ShapeInspector::showLine(const Document& document, int line, const SimulatedWindow& window) {
+void ShapePanel::showLine(const Document& document, int line, const SimulatedWindow& window) {
     updating_ = true;
     const bool onLine = line >= 0 && size_t(line) < document.lineCount();
     const DescriptionLine parsed =
@@ -183,9 +182,9 @@ void ShapeInspector::showLine(const Document& document, int line, const Simulate
 
     if (parsed.command() != shownCommand_ || parsed.fields().size() != rows_.size()) rebuild(parsed);
     shownCommand_ = parsed.command();
-    const std::vector<InspectedField> fields = inspectFields(parsed, window);
+    const std::vector<ShapeField> fields = shapeFields(parsed, window);
     for (size_t i = 0; i < fields.size(); ++i) {
-        const InspectedField& f = fields[i];
+        const ShapeField& f = fields[i];
         Row& row = rows_[i];
         row.name->setText(QString::fromStdString(f.name));
         row.value->setVisible(f.editable);

@@ -1,4 +1,4 @@
-#include "shape_inspection.h"
+#include "shape_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,13 @@
 
 namespace {
 
-class ShapeInspectionTest : public ModelTest {
+class ShapeFieldsTest : public ModelTest {
 protected:
     SimulatedWindow Window; // 360 x 119
 };
 
-TEST_F(ShapeInspectionTest, NamesEachFieldWithItsValueAndAnchor) {
-    const std::vector<InspectedField> fields =
-        inspectFields(DescriptionLine("U10,W/2-5,W-10,H/3,5,6"), Window);
+TEST_F(ShapeFieldsTest, NamesEachFieldWithItsValueAndAnchor) {
+    const std::vector<ShapeField> fields = shapeFields(DescriptionLine("U10,W/2-5,W-10,H/3,5,6"), Window);
     ASSERT_EQ(fields.size(), 6u);
     const struct {
         const char* name;
@@ -43,16 +42,16 @@ TEST_F(ShapeInspectionTest, NamesEachFieldWithItsValueAndAnchor) {
         EXPECT_EQ(fields[i].anchor, expected[i].anchor);
         EXPECT_EQ(fields[i].text, expected[i].text);
     }
-    const auto points = inspectFields(DescriptionLine("W0,0,W/2,H,10,1/0"), Window);
+    const auto points = shapeFields(DescriptionLine("W0,0,W/2,H,10,1/0"), Window);
     ASSERT_EQ(points.size(), 6u);
     EXPECT_EQ(points[2].name, "Point 2 x");
     EXPECT_EQ(points[2].anchor, Anchor::Centre);
     EXPECT_EQ(points[5].name, "Point 3 y");
     EXPECT_EQ(points[5].value, std::nullopt); // the language cannot give it
-    EXPECT_TRUE(inspectFields(DescriptionLine("D"), Window).empty());
+    EXPECT_TRUE(shapeFields(DescriptionLine("D"), Window).empty());
 }
 
-TEST_F(ShapeInspectionTest, TellsTheOperationInForceAtTheShapesLevel) {
+TEST_F(ShapeFieldsTest, TellsTheOperationInForceAtTheShapesLevel) {
     const Document document =
         Document::fromDescription("R0,0,W,H\r\nD\r\nE5,5,20,20\r\n{\r\nR1,1,2,2\r\nX\r\nR3,3,4,4\r\n}\r\nE1,"
                                   "1,9,9\r\n\r\nA\r\n{\r\nR0,0,1,1");
@@ -81,7 +80,7 @@ TEST_F(ShapeInspectionTest, TellsTheOperationInForceAtTheShapesLevel) {
     EXPECT_TRUE(afterEmpty.first);
 }
 
-TEST_F(ShapeInspectionTest, EditsAreCommandsThatUndo) {
+TEST_F(ShapeFieldsTest, EditsAreCommandsThatUndo) {
     Document document = Document::fromDescription("R10,20,W-10,H-5 box\r\nl0,0,W,0,W/2,H");
     const EditCommand value = setFieldValue(document, 0, 2, 300, Window);
     value.apply(document);
