@@ -235,11 +235,7 @@ EditorWindow::EditorWindow(QWidget* parent)
     connect(shapePanel_, &ShapePanel::anchorChosen, this, &EditorWindow::shapeAnchorChosen);
     connect(shapePanel_, &ShapePanel::fillModeChosen, this, &EditorWindow::fillModeChosen);
     connect(shapePanel_, &ShapePanel::operationChosen, this, &EditorWindow::setOperationOfSelectedShape);
-    connect(outline_, &StructureView::lineActivated, this, [this](int line) {
-        deselected_ = false;
-        edit_->selectLine(line);
-        showSelection();
-    });
+    connect(outline_, &StructureView::lineActivated, this, &EditorWindow::showLine);
     connect(outline_, &StructureView::moveRequested, this, [this](int line, int direction) {
         const std::vector<StructureNode> nodes = describeStructure(document());
         const StructureNode* node = findNode(nodes, size_t(line));
@@ -254,11 +250,7 @@ EditorWindow::EditorWindow(QWidget* parent)
         if (const auto move = moveNodeTo(document(), size_t(line), size_t(beforeLine))) push(*move);
     });
     connect(sweep_, &SweepPanel::sweepRequested, this, &EditorWindow::runSweep);
-    connect(sweep_, &SweepPanel::lineActivated, this, [this](int line) {
-        deselected_ = false;
-        edit_->selectLine(line);
-        showSelection();
-    });
+    connect(sweep_, &SweepPanel::lineActivated, this, &EditorWindow::showLine);
     connect(sweep_, &SweepPanel::sizeChosen, this, [this](int width, int height) {
         WindowSettings s = panel_->settings();
         s.width = width;
@@ -799,9 +791,17 @@ void EditorWindow::showSelection() {
 void EditorWindow::canvasClicked(QPoint point) {
     const auto line = evaluation_.lineAt(point.x(), point.y());
     if (!line) return deselect(); // a click on no shape
+    showLine(int(*line));
+}
+
+void EditorWindow::showLine(int line) {
     deselected_ = false;
-    edit_->selectLine(int(*line));
+    edit_->selectLine(line);
     showSelection();
+}
+
+LineCommand EditorWindow::newPolygonCommand() const {
+    return fillMode_->currentIndex() == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon;
 }
 
 void EditorWindow::deselect() {
@@ -860,8 +860,7 @@ void EditorWindow::polygonDrawn(const QPolygon& points) {
         values.push_back(p.x());
         values.push_back(p.y());
     }
-    const LineCommand command =
-        fillMode_->currentIndex() == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon;
+    const LineCommand command = newPolygonCommand();
     const std::vector<Anchor> anchors = anchorsOfDrawnShape(command, values, drawnSnapsX_, drawnSnapsY_);
     insertShapeLine(shapeLineText(command, values, window_, anchors), tr("Add polygon"));
 }
@@ -1040,7 +1039,7 @@ void EditorWindow::fillModeChosen(LineCommand command) {
     const int line = editableSelectedShape();
     if (line < 0) return;
     const LineCommand current = document().parsedLine(size_t(line)).command();
-    if (current != LineCommand::Polygon && current != LineCommand::WindingPolygon) return;
+    if (!isPolygonCommand(current)) return;
     if (current != command) push(setFillMode(document(), size_t(line), command), line);
 }
 
@@ -1360,8 +1359,7 @@ void EditorWindow::updateTracingPicture() {
 
 void EditorWindow::pastePoints() {
     const QString text = QApplication::clipboard()->text();
-    const LineCommand command =
-        fillMode_->currentIndex() == 1 ? LineCommand::WindingPolygon : LineCommand::Polygon;
+    const LineCommand command = newPolygonCommand();
     try {
         const ShapeImport imported = importPoints(text.toStdString(), command);
         insertImportedLines(imported.lines, tr("Paste points"));

@@ -146,6 +146,11 @@ private:
 
     // Canvas input.
     void canvasClicked(QPoint point);
+    // Selects line in the text and shows it everywhere (a click on its shape, in the
+    // outline or on a sweep finding).
+    void showLine(int line);
+    // L or W, by the tool bar's fill mode.
+    LineCommand newPolygonCommand() const;
     // The canvas's keys for the selected shape.
     void nudgeSelected(QPoint delta);
     void deleteSelected();

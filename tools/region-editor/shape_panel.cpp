@@ -165,8 +165,7 @@ void ShapePanel::showLine(const Document& document, int line, const SimulatedWin
     }
     for (QWidget* w : std::initializer_list<QWidget*>{operationLabel_, operation_, operationNote_})
         w->setVisible(shape);
-    const bool polygon =
-        parsed.command() == LineCommand::Polygon || parsed.command() == LineCommand::WindingPolygon;
+    const bool polygon = isPolygonCommand(parsed.command());
     fillModeLabel_->setVisible(polygon);
     fillMode_->setVisible(polygon);
     if (shape) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "edit_commands.h"
 #include "model_test_support.h"
 
 namespace {

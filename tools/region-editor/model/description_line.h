@@ -48,6 +48,16 @@ enum class LineCommand {
     Unknown,        // any other first character (the language rejects it)
 };
 
+// R, E, U: a shape given by its box (left, top, right, bottom, and for U the corners).
+constexpr bool isBoxCommand(LineCommand command) {
+    return command == LineCommand::Rectangle || command == LineCommand::Ellipse ||
+           command == LineCommand::RoundRect;
+}
+// L, W: a polygon given by its points.
+constexpr bool isPolygonCommand(LineCommand command) {
+    return command == LineCommand::Polygon || command == LineCommand::WindingPolygon;
+}
+
 // What a coordinate is measured from: the window's left/top edge (a plain number), its
 // right/bottom edge, its centre line, the client area's left/top or right/bottom edge, or
 // the caption bar's top (vertical coordinates only).

@@ -173,8 +173,7 @@ EditCommand setCorner(const Document& document, size_t index, int32_t width, int
 EditCommand movePolygonPoint(const Document& document, size_t index, size_t pointIndex, POINT point,
                              const SimulatedWindow& window) {
     const DescriptionLine line = shapeLine(document, index);
-    if (line.command() != LineCommand::Polygon && line.command() != LineCommand::WindingPolygon)
-        throw std::logic_error("Only a polygon has points");
+    if (!isPolygonCommand(line.command())) throw std::logic_error("Only a polygon has points");
     if (2 * pointIndex + 1 >= line.fields().size()) throw std::out_of_range("Point index out of range");
     std::vector<std::optional<int32_t>> values(2 * pointIndex + 2);
     values[2 * pointIndex] = point.x;
@@ -186,6 +185,25 @@ EditCommand setFieldAnchor(const Document& document, size_t index, size_t fieldI
                            const SimulatedWindow& window) {
     const DescriptionLine line = shapeLine(document, index);
     return EditCommand("Change anchor", index, {line.text()}, {line.withAnchor(fieldIndex, anchor, window)});
+}
+
+EditCommand setFieldValue(const Document& document, size_t index, size_t field, int32_t value,
+                          const SimulatedWindow& window) {
+    const DescriptionLine line = document.parsedLine(index);
+    if (!line.isShape()) throw std::logic_error("The line holds no shape");
+    return replaceLine(document, index, line.withValue(field, value, window), "Edit value");
+}
+
+EditCommand setFillMode(const Document& document, size_t index, LineCommand command) {
+    const DescriptionLine line = document.parsedLine(index);
+    if (!isPolygonCommand(line.command())) throw std::logic_error("Only a polygon has a fill mode");
+    if (!isPolygonCommand(command)) throw std::logic_error("Not a polygon command");
+    std::string text = line.text();
+    const char letter = command == LineCommand::Polygon ? 'L' : 'W';
+    // The command is the line's first character; its case is kept.
+    const bool lower = text[0] >= 'a' && text[0] <= 'z';
+    text[0] = lower ? static_cast<char>(letter - 'A' + 'a') : letter;
+    return replaceLine(document, index, text, "Change fill mode");
 }
 
 namespace {

@@ -87,6 +87,13 @@ EditCommand setCorner(const Document& document, size_t index, int32_t width, int
 // Moves point pointIndex (0-based) of an L or W line to point.
 EditCommand movePolygonPoint(const Document& document, size_t index, size_t pointIndex, POINT point,
                              const SimulatedWindow& window);
+// Field field of shape line index set to value (its anchor kept): "Edit value".
+EditCommand setFieldValue(const Document& document, size_t index, size_t field, int32_t value,
+                          const SimulatedWindow& window);
+// Polygon line index rewritten as command (Polygon: L, alternate fill; WindingPolygon: W),
+// its points kept, the letter in its case. Throws std::logic_error for a line that is no
+// polygon or a command that is none.
+EditCommand setFillMode(const Document& document, size_t index, LineCommand command);
 // Anchors field fieldIndex of line index to anchor, keeping its value for window.
 EditCommand setFieldAnchor(const Document& document, size_t index, size_t fieldIndex, Anchor anchor,
                            const SimulatedWindow& window);

@@ -19,14 +19,10 @@ Vec operator-(POINT a, POINT b) { return {int64_t(a.x) - b.x, int64_t(a.y) - b.y
 Int128 cross(Vec a, Vec b) { return Int128(a.x) * b.y - Int128(a.y) * b.x; }
 Int128 dot(Vec a, Vec b) { return Int128(a.x) * b.x + Int128(a.y) * b.y; }
 
-bool isPolygon(LineCommand command) {
-    return command == LineCommand::Polygon || command == LineCommand::WindingPolygon;
-}
-
 // The line's points for window, when the language can give every coordinate.
 std::optional<std::vector<POINT>> evaluatedPoints(const DescriptionLine& line,
                                                   const SimulatedWindow& window) {
-    if (!isPolygon(line.command())) return std::nullopt;
+    if (!isPolygonCommand(line.command())) return std::nullopt;
     // A line whose form the language rejects has no fields at all.
     const std::vector<std::optional<int32_t>> values = line.fieldValues(window);
     if (values.empty() || values.size() % 2 != 0) return std::nullopt;

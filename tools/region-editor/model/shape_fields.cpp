@@ -1,17 +1,12 @@
 #include "shape_fields.h"
 
-#include <stdexcept>
-
 namespace {
-
-bool isPolygon(LineCommand command) {
-    return command == LineCommand::Polygon || command == LineCommand::WindingPolygon;
-}
 
 std::string fieldName(LineCommand command, size_t index) {
     static const char* const kBox[] = {"Left", "Top", "Right", "Bottom", "Corner width", "Corner height"};
     if (command == LineCommand::External) return index == 0 ? "x" : "y";
-    if (isPolygon(command)) return "Point " + std::to_string(index / 2 + 1) + (index % 2 == 0 ? " x" : " y");
+    if (isPolygonCommand(command))
+        return "Point " + std::to_string(index / 2 + 1) + (index % 2 == 0 ? " x" : " y");
     return index < std::size(kBox) ? kBox[index] : std::to_string(index + 1);
 }
 
@@ -69,23 +64,4 @@ ShapeOperation operationInForce(const Document& document, size_t line) {
         }
     }
     return levels.back();
-}
-
-EditCommand setFieldValue(const Document& document, size_t index, size_t field, int32_t value,
-                          const SimulatedWindow& window) {
-    const DescriptionLine line = document.parsedLine(index);
-    if (!line.isShape()) throw std::logic_error("The line holds no shape");
-    return replaceLine(document, index, line.withValue(field, value, window), "Edit value");
-}
-
-EditCommand setFillMode(const Document& document, size_t index, LineCommand command) {
-    const DescriptionLine line = document.parsedLine(index);
-    if (!isPolygon(line.command())) throw std::logic_error("Only a polygon has a fill mode");
-    if (!isPolygon(command)) throw std::logic_error("Not a polygon command");
-    std::string text = line.text();
-    const char letter = command == LineCommand::Polygon ? 'L' : 'W';
-    // The command is the line's first character; its case is kept.
-    const bool lower = text[0] >= 'a' && text[0] <= 'z';
-    text[0] = lower ? static_cast<char>(letter - 'A' + 'a') : letter;
-    return replaceLine(document, index, text, "Change fill mode");
 }

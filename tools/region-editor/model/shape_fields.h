@@ -1,7 +1,7 @@
 #pragma once
 // What the Shape panel shows of a shape line — each coordinate with its value and what it is
-// measured from, the operation that combines the shape with what comes before it — and
-// the edits it makes, each one undoable command.
+// measured from, the operation that combines the shape with what comes before it. Its edits
+// are line commands (edit_commands.h).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,6 @@
 
 #include "description_line.h"
 #include "document.h"
-#include "edit_commands.h"
 #include "simulated_window.h"
 
 struct ShapeField {
@@ -39,11 +38,3 @@ struct ShapeOperation {
     bool first = true;
 };
 ShapeOperation operationInForce(const Document& document, size_t line);
-
-// Field field of shape line index set to value (its anchor kept): "Edit value".
-EditCommand setFieldValue(const Document& document, size_t index, size_t field, int32_t value,
-                          const SimulatedWindow& window);
-// Polygon line index rewritten as command (Polygon: L, alternate fill; WindingPolygon: W),
-// its points kept, the letter in its case. Throws std::logic_error for a line that is no
-// polygon or a command that is none.
-EditCommand setFillMode(const Document& document, size_t index, LineCommand command);

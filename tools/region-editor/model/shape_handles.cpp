@@ -2,19 +2,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-bool isBox(LineCommand command) {
-    return command == LineCommand::Rectangle || command == LineCommand::Ellipse ||
-           command == LineCommand::RoundRect;
-}
-
-bool isPolygon(LineCommand command) {
-    return command == LineCommand::Polygon || command == LineCommand::WindingPolygon;
-}
-
-} // namespace
-
 ShapeHandles shapeHandles(const DescriptionLine& line, const SimulatedWindow& window) {
     ShapeHandles handles;
     const auto& fields = line.fields();
@@ -27,10 +14,10 @@ ShapeHandles shapeHandles(const DescriptionLine& line, const SimulatedWindow& wi
         handles.xAnchor.push_back(fields[fx].editable ? fields[fx].anchor : Anchor::Start);
         handles.yAnchor.push_back(fields[fy].editable ? fields[fy].anchor : Anchor::Start);
     };
-    if (isBox(line.command())) {
+    if (isBoxCommand(line.command())) {
         handles.layout = ShapeHandles::Layout::Box;
         for (const CornerFields& corner : kBoxCorners) addPoint(corner.x, corner.y);
-    } else if (isPolygon(line.command())) {
+    } else if (isPolygonCommand(line.command())) {
         handles.layout = ShapeHandles::Layout::Points;
         for (size_t i = 0; i + 1 < fields.size(); i += 2) addPoint(i, i + 1);
     } else if (line.command() == LineCommand::External) {
@@ -50,14 +37,14 @@ std::optional<EditCommand> dragEdit(const Document& document, size_t index, int 
         const DescriptionLine line = document.parsedLine(index);
         const auto values = line.fieldValues(window);
         auto value = [&](size_t i) { return values.at(i).value(); };
-        if (isBox(line.command())) {
+        if (isBoxCommand(line.command())) {
             if (corner >= kBoxCorners.size()) return std::nullopt;
             std::array<int32_t, 4> box{value(0), value(1), value(2), value(3)};
             box[kBoxCorners[corner].x] += dx;
             box[kBoxCorners[corner].y] += dy;
             return resizeShape(document, index, RECT{box[0], box[1], box[2], box[3]}, window);
         }
-        if (isPolygon(line.command())) {
+        if (isPolygonCommand(line.command())) {
             const POINT point{value(2 * corner) + dx, value(2 * corner + 1) + dy};
             return movePolygonPoint(document, index, corner, point, window);
         }
@@ -74,7 +61,7 @@ std::vector<size_t> anchorFields(const DescriptionLine& line, WindowEdge edge) {
     const FieldAxis axis = horizontal ? FieldAxis::X : FieldAxis::Y;
     // A box's field for each edge: left, top, right, bottom.
     const size_t boxField = static_cast<size_t>(edge);
-    const bool box = isBox(line.command());
+    const bool box = isBoxCommand(line.command());
     for (size_t i = 0; i < line.fields().size(); ++i) {
         if (line.fields()[i].axis != axis) continue;
         if (box && i != boxField) continue;

@@ -726,8 +726,7 @@ ShapeImport importSvg(std::string_view svg, const SimulatedWindow& window) {
 }
 
 ShapeImport importPoints(std::string_view text, LineCommand command) {
-    if (command != LineCommand::Polygon && command != LineCommand::WindingPolygon)
-        throw std::invalid_argument("Points are imported as an L or W line only");
+    if (!isPolygonCommand(command)) throw std::invalid_argument("Points are imported as an L or W line only");
     struct Number {
         int32_t value;
         size_t position;

@@ -159,14 +159,6 @@ private:
     std::vector<RegionToken> tokens_;
 };
 
-bool isBox(LineCommand command) {
-    return command == LineCommand::Rectangle || command == LineCommand::Ellipse ||
-           command == LineCommand::RoundRect;
-}
-bool isPolygon(LineCommand command) {
-    return command == LineCommand::Polygon || command == LineCommand::WindingPolygon;
-}
-
 // A shape line as the sweep checks it: read once, evaluated at every size.
 struct ShapeLine {
     size_t index;
@@ -272,7 +264,7 @@ std::optional<RECT> boundingBox(const ShapeLine& shape, const std::vector<std::o
             return std::nullopt; // the line's own error is the evaluation's to show
         }
     }
-    const size_t count = isBox(command) ? 4 : values.size();
+    const size_t count = isBoxCommand(command) ? 4 : values.size();
     if (count == 0 || values.size() < count) return std::nullopt;
     RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (size_t i = 0; i < count; ++i) {
@@ -391,7 +383,7 @@ SweepResult sweep(const Document& document, const SimulatedWindow& window,
 
     // The current size: what a polygon's turn and the number of pieces are compared with.
     for (ShapeLine& shape : shapes) {
-        if (!isPolygon(shape.line.command())) continue;
+        if (!isPolygonCommand(shape.line.command())) continue;
         if (const auto points = polygonPoints(shape.line.fieldValues(window)))
             shape.referenceTurn = polygonTurning(*points);
     }
@@ -429,8 +421,8 @@ SweepResult sweep(const Document& document, const SimulatedWindow& window,
         for (const ShapeLine& shape : shapes) {
             const std::vector<std::optional<int32_t>> values = shape.line.fieldValues(sized);
             const LineCommand command = shape.line.command();
-            if (isBox(command)) checkBox(shape, values, size, findings);
-            if (isPolygon(command))
+            if (isBoxCommand(command)) checkBox(shape, values, size, findings);
+            if (isPolygonCommand(command))
                 if (const auto points = polygonPoints(values)) checkPolygon(shape, *points, size, findings);
             if (!findings.has(shape.index, Kind::LeavesWindow)) {
                 const std::optional<RECT> box = boundingBox(shape, values, context);

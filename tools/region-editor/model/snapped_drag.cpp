@@ -21,16 +21,11 @@ std::optional<Anchor> anchorForSnap(SnapKind kind) {
 
 namespace {
 
-bool isBox(LineCommand command) {
-    return command == LineCommand::Rectangle || command == LineCommand::Ellipse ||
-           command == LineCommand::RoundRect;
-}
-
 // The field pairs (x, y) a handle of line stands for; the whole shape has none.
 std::optional<CornerFields> handleFields(const DescriptionLine& line, int handle) {
     if (handle < 0) return std::nullopt;
     const auto h = static_cast<size_t>(handle);
-    if (isBox(line.command())) {
+    if (isBoxCommand(line.command())) {
         if (h >= kBoxCorners.size()) return std::nullopt;
         return kBoxCorners[h];
     }
@@ -101,7 +96,7 @@ SnappedDrag snappedDragEdit(const Document& document, size_t index, int handle, 
     if (fields) {
         if (ax) anchors.emplace_back(fields->x, *ax);
         if (ay) anchors.emplace_back(fields->y, *ay);
-    } else if (isBox(line.command())) {
+    } else if (isBoxCommand(line.command())) {
         // Box fields: left 0, top 1, right 2, bottom 3; moving: low, centre, high.
         auto boxSide = [&](const AxisSnap& snap, std::optional<Anchor> anchor, size_t low, size_t high) {
             if (!anchor) return;
