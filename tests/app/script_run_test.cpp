@@ -131,16 +131,27 @@ QModelIndex RowOf(const QAbstractItemView& view, const QString& name) {
     return {};
 }
 
-// Waits until the dialog's list shows every one of names (the file system model fills
-// and sorts it in the background); false when it never does.
+// Waits until the dialog's list shows every one of names, in that order (the file system
+// model fills and sorts it in a thread of its own); false when it has not after ten seconds. Bounded by
+// time, not by turns of the event loop: a turn with nothing to do returns at once, so a
+// count of turns ran out in a fraction of a second on a busy machine.
 bool WaitUntilListed(QAbstractItemView& view, const QStringList& names) {
-    for (int spin = 0; spin < 500; ++spin) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (std::all_of(names.begin(), names.end(),
-                        [&](const QString& n) { return RowOf(view, n).isValid(); }))
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            // Every name there, in the order given: the model sorts after it fills, and a
+            // click aimed at a row before that lands on another file.
+            int previous = -1;
+            for (const QString& n : names) {
+                const QModelIndex row = RowOf(view, n);
+                if (!row.isValid() || row.row() <= previous) return false;
+                previous = row.row();
+            }
             return true;
-    }
-    return false;
+        },
+        10000);
+    // The rows where the view draws them now, so that a click lands on the row aimed at.
+    if (listed) view.doItemsLayout();
+    return listed;
 }
 
 // Files picked in the real dialog with the mouse, several at once: the edit shows them in
