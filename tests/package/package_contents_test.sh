@@ -20,23 +20,25 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libodbc2 libodbcinst2 libsqlite3-0 libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
-  echo "$names" | grep -qxF "$package" || fail "Depends lacks $package: $depends"
+  grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 [ "$(echo "$names" | sort | uniq -d)" = "" ] || fail "a package named twice in Depends: $depends"
-echo "$(field Recommends)" | grep -qw odbcinst || fail "Recommends: $(field Recommends)"
+grep -qw odbcinst <<<"$(field Recommends)" || fail "Recommends: $(field Recommends)"
 for driver in libsqliteodbc odbc-postgresql odbc-mariadb; do
-  echo "$(field Suggests)" | grep -qw -- "$driver" || fail "Suggests lacks $driver: $(field Suggests)"
+  grep -qw -- "$driver" <<<"$(field Suggests)" || fail "Suggests lacks $driver: $(field Suggests)"
 done
 
 # apt would install it as it stands (a simulation: nothing is installed).
 if command -v apt-get >/dev/null; then
   plan=$(apt-get -s -q install "$(realpath "$deb")" 2>&1) || fail "apt cannot install the package: $plan"
-  echo "$plan" | grep -Eq '^Inst vextal |vextal is already the newest version' ||
+  grep -Eq '^Inst vextal |vextal is already the newest version' <<<"$plan" ||
     fail "apt would not install vextal: $plan"
 fi
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./|/|')
-has() { echo "$files" | grep -qx -- "$1" || fail "the package lacks $1"; }
+# Here-strings, not `echo | grep -q`: grep -q stops reading at its first match, and an
+# echo still writing the rest then dies of SIGPIPE, which pipefail reports as a failure.
+has() { grep -qx -- "$1" <<<"$files" || fail "the package lacks $1"; }
 
 expected=(
   /usr/bin/vextal /usr/bin/vextal-run /usr/bin/region-preview
@@ -56,7 +58,7 @@ for example in "$(dirname "$0")"/../../examples/*; do
 done
 for path in "${expected[@]}"; do has "$path"; done
 # The README is the developers' (building and testing from the source tree).
-if echo "$files" | grep -qx /usr/share/doc/vextal/README.md; then fail "the package installs the developers' README"; fi
+if grep -qx /usr/share/doc/vextal/README.md <<<"$files"; then fail "the package installs the developers' README"; fi
 
 # Only the places a desktop program (and a command-line one, with its completion) installs into.
 outside=$(echo "$files" | grep -Ev '^/usr/(bin/[^/]+|share/(bash-completion/completions/[^/]+|applications/[^/]+\.desktop|metainfo/[^/]+\.metainfo\.xml|icons/hicolor/(scalable|[0-9]+x[0-9]+)/apps/[^/]+\.(png|svg)|man/man[1-8]/[^/]+\.[1-8]\.gz|doc/vextal/.+))$' || true)
@@ -80,6 +82,6 @@ for png in "$root"/usr/share/icons/hicolor/*x*/apps/*.png; do
     fail "${png#"$root"} is $(identify -format '%wx%h' "$png")"
 done
 
-zcat "$root/usr/share/doc/vextal/changelog.gz" | head -n 1 | grep -q "^vextal ($version) " ||
-  fail "the changelog's newest entry is not $version: $(zcat "$root/usr/share/doc/vextal/changelog.gz" | head -n 1)"
+newest=$(zcat "$root/usr/share/doc/vextal/changelog.gz" | sed -n 1p)
+grep -q "^vextal ($version) " <<<"$newest" || fail "the changelog's newest entry is not $version: $newest"
 echo "$(echo "$files" | wc -l) files as expected"

@@ -24,7 +24,7 @@ for file in "${metainfo[@]}"; do
   launch=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$file")
   [ -f "$root/usr/share/applications/$launch" ] || fail "$(basename "$file") launches '$launch', not in the package"
   grep -q '<screenshot type="default">' "$file" || fail "$(basename "$file") has no default screenshot"
-  newest=$(grep -o '<release version="[^"]*"' "$file" | head -n 1 | sed 's/.*="//; s/"$//')
+  newest=$(grep -o '<release version="[^"]*"' "$file" | sed -n '1{s/.*="//; s/"$//; p}')
   [ "$newest" = "$version" ] || fail "$(basename "$file")'s newest release is '$newest', the project is $version"
 done
 echo "${#entries[@]} menu entries and ${#metainfo[@]} metainfo files valid"

@@ -39,7 +39,7 @@ provided_by_system() {
       verdict=no
       if [ "$(dpkg-query -W -f='${Essential}' "$owner" 2>/dev/null)" = yes ] ||
         [ "$(dpkg-query -W -f='${Priority}' "$owner" 2>/dev/null)" = required ] ||
-        echo "$related" | grep -qxF "$owner"; then
+        grep -qxF "$owner" <<<"$related"; then
         verdict=yes
       fi
       owner_verdict[$owner]=$verdict

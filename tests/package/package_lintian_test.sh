@@ -14,5 +14,5 @@ trap 'rm -rf "$root" "$root.tmp"' EXIT
 out=$(TMPDIR=$root.tmp lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
 echo "$out" | grep -v 'running with root privileges' || true
 [ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
-if echo "$out" | grep -q ' hardening-'; then fail "programs built without the hardening flags"; fi
+if grep -q ' hardening-' <<<"$out"; then fail "programs built without the hardening flags"; fi
 echo "lintian: no error ($(echo "$out" | grep -c '^W:' || true) warnings)"
