@@ -37,16 +37,17 @@ void AppendConnectionValue(TSecret& connectionString, std::string_view value) {
     AppendQuoted(value, [&](char c) { connectionString.Append(c); });
 }
 
-std::optional<std::string> ConnectionAttribute(std::string_view text, std::string_view key) {
+void ForEachConnectionAttribute(std::string_view text,
+                                const std::function<void(std::string_view name, std::string_view value)>& visit) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eq = text.find('=', pos);
         if (eq == std::string_view::npos) break;
-        std::string name(text.substr(pos, eq - pos));
-        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        std::string_view name = text.substr(pos, eq - pos);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
         // The value: braced (with "}}" inside) or up to the next ";".
-        std::string value;
+        TSecret value;
         size_t v = eq + 1;
         while (v < text.size() && text[v] == ' ') ++v;
         if (v < text.size() && text[v] == '{') {
@@ -54,24 +55,30 @@ std::optional<std::string> ConnectionAttribute(std::string_view text, std::strin
             while (v < text.size()) {
                 if (text[v] == '}') {
                     if (v + 1 < text.size() && text[v + 1] == '}') {
-                        value += '}';
+                        value.Append('}');
                         v += 2;
                         continue;
                     }
                     ++v;
                     break;
                 }
-                value += text[v++];
+                value.Append(text[v++]);
             }
         }
         size_t semi = text.find(';', v);
-        if (value.empty())
-            value = std::string(text.substr(v, semi == std::string_view::npos ? semi : semi - v));
-        if (SameText(name, std::string(key))) return value;
+        if (value.Empty()) value.Append(text.substr(v, semi == std::string_view::npos ? semi : semi - v));
+        visit(name, value.View());
         if (semi == std::string_view::npos) break;
         pos = semi + 1;
     }
-    return std::nullopt;
+}
+
+std::optional<std::string> ConnectionAttribute(std::string_view text, std::string_view key) {
+    std::optional<std::string> found;
+    ForEachConnectionAttribute(text, [&](std::string_view name, std::string_view value) {
+        if (!found && SameText(std::string(name), std::string(key))) found = std::string(value);
+    });
+    return found;
 }
 
 bool HasPasswordAttribute(std::string_view text) {

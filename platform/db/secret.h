@@ -55,6 +55,8 @@ public:
     void Append(std::string_view text) { FText.append(text); }
     void Append(char c) { FText.push_back(c); }
     std::string_view View() const { return {FText.data(), FText.size()}; }
+    // The text with a NUL after it, for C interfaces that take one.
+    const char* CStr() const { return FText.c_str(); }
     bool Empty() const { return FText.empty(); }
     std::size_t Size() const { return FText.size(); }
     // Overwrites the text (also when it is kept inside the object) and empties it.

@@ -9,6 +9,9 @@
 #include "db/connection_string.h"
 #include "db/db_errors.h"
 #include "db/delimiter_hint.h"
+#include "db/mariadb_api.h"
+#include "db/mariadb_connection.h"
+#include "db/mariadb_login.h"
 #include "db/odbc_connection.h"
 #include "db/odbc_diagnostics.h"
 #include "db/sqlite_api.h"
@@ -83,6 +86,18 @@ const TSqliteApi& TSession::Sqlite() {
     return *FSqlite;
 }
 
+const TMariaDbApi* TSession::MariaDb() {
+    if (!FMariaDbLoaded) {
+        FMariaDbLoaded = true;
+        try {
+            FMariaDb = std::make_unique<TMariaDbApi>(FLibraries.MariaDb);
+        } catch (const EDatabaseError&) {
+            // Without it the ODBC driver connects, as it always could.
+        }
+    }
+    return FMariaDb.get();
+}
+
 std::vector<std::string> TSession::DataSourceNames() {
     TOdbcApi& api = Odbc();
     std::vector<std::string> names;
@@ -107,6 +122,21 @@ std::string TSession::DataSourceAttribute(const std::string& dsn, const char* ke
                                                 static_cast<int>(value.size()), "odbc.ini");
     if (length <= 0) return {};
     return std::string(value.data());
+}
+
+std::vector<std::pair<std::string, std::string>> TSession::DataSourceAttributes(const std::string& dsn) {
+    // Asked without a key, the driver manager lists the section's keys, each ended by a NUL.
+    std::array<char, 8192> keys{};
+    const int length = Odbc().GetPrivateProfileString(dsn.c_str(), nullptr, "", keys.data(),
+                                                      static_cast<int>(keys.size()), "odbc.ini");
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (size_t at = 0; length > 0 && at < static_cast<size_t>(length) && keys[at] != '\0';) {
+        std::string key(keys.data() + at);
+        at += key.size() + 1;
+        std::string value = DataSourceAttribute(dsn, key.c_str());
+        attributes.emplace_back(std::move(key), std::move(value));
+    }
+    return attributes;
 }
 
 std::string TSession::FindDataSource(const std::string& databaseName) {
@@ -156,7 +186,7 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
     }
     const std::string_view multi = MultiStatementOption(driver, dsn, {});
     const TOdbcConnection::TDriverKind kind = KindOf(driver);
-    if (!namesUser) return OpenOdbc("DSN=" + QuoteConnectionValue(dsn) + ";" + std::string(multi), kind);
+    if (!namesUser) return OpenConnectionString("DSN=" + QuoteConnectionValue(dsn) + ";" + std::string(multi), kind);
 
     if (auto kept = FKeptLogins.find(databaseName); kept != FKeptLogins.end()) {
         try {
@@ -183,7 +213,7 @@ std::unique_ptr<TDBConnection> TSession::OpenWithLogin(const std::string& dsn, c
     connection.Append(';');
     connection.Append(multi);
     connection.Append(kNoDriverLogging);
-    return OpenOdbc(connection.View(), kind);
+    return OpenConnectionString(connection.View(), kind);
 }
 
 std::string TSession::TypedDriverLibrary(const std::string& connectionString, std::string& dsn) {
@@ -196,10 +226,26 @@ std::string TSession::TypedDriverLibrary(const std::string& connectionString, st
     return driver ? DriverLibrary(*driver) : std::string();
 }
 
-std::unique_ptr<TDBConnection> TSession::OpenOdbc(std::string_view connectionString,
-                                                  TOdbcConnection::TDriverKind kind) {
+std::unique_ptr<TDBConnection> TSession::OpenConnectionString(std::string_view connectionString,
+                                                              TOdbcConnection::TDriverKind kind) {
     TOdbcApi& api = Odbc(); // loads the engine before its environment is read
+    if (kind == TOdbcConnection::TDriverKind::MariaDb)
+        if (std::unique_ptr<TDBConnection> connection = OpenMariaDb(connectionString)) return connection;
     return std::make_unique<TOdbcConnection>(api, FEnvironment.Get(), connectionString, kind);
+}
+
+std::unique_ptr<TDBConnection> TSession::OpenMariaDb(std::string_view connectionString) {
+    const TMariaDbApi* api = MariaDb();
+    if (!api) return nullptr;
+    std::vector<std::pair<std::string, std::string>> dataSource;
+    if (std::optional<std::string> named = ConnectionAttribute(connectionString, "DSN")) {
+        const std::string dsn = FindDataSource(*named);
+        if (dsn.empty()) return nullptr; // the driver manager says what is wrong with it
+        dataSource = DataSourceAttributes(dsn);
+    }
+    std::optional<TMariaDbLogin> login = MariaDbLoginOf(dataSource, connectionString);
+    if (!login) return nullptr;
+    return std::make_unique<TMariaDbConnection>(*api, std::move(*login));
 }
 
 std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName) {
@@ -214,14 +260,14 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
         const TOdbcConnection::TDriverKind kind = KindOf(driver);
         const std::string_view end = databaseName.back() == ';' ? "" : ";";
         if (!HasPasswordAttribute(databaseName)) {
-            if (multi.empty()) return OpenOdbc(databaseName, kind);
-            return OpenOdbc(databaseName + std::string(end) + std::string(multi), kind);
+            if (multi.empty()) return OpenConnectionString(databaseName, kind);
+            return OpenConnectionString(databaseName + std::string(end) + std::string(multi), kind);
         }
         TSecret connection(databaseName);
         connection.Append(end);
         connection.Append(multi);
         connection.Append(kNoDriverLogging);
-        return OpenOdbc(connection.View(), kind);
+        return OpenConnectionString(connection.View(), kind);
     }
     if (databaseName.empty()) {
         // The driver manager turns an empty name into its default data source and, with
@@ -233,7 +279,7 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
                                 "IM002"}});
     }
     // No such data source: the driver manager says so in its own words.
-    return OpenOdbc("DSN=" + QuoteConnectionValue(databaseName) + ";",
+    return OpenConnectionString("DSN=" + QuoteConnectionValue(databaseName) + ";",
                     TOdbcConnection::TDriverKind::Standard);
 }
 

@@ -13,7 +13,12 @@
 //  3. a text holding "=": an ODBC connection string, used as typed;
 // On a connection through MariaDB's or MySQL's driver (odbc-mariadb's libmaodbc, or
 // libmyodbc) multi-statement texts are asked for (OPTION=67108864) unless the data
-// source or the connection string sets OPTION (or OPTIONS) itself.
+// source or the connection string sets OPTION (or OPTIONS) itself. Such a connection is
+// made with MariaDB's client library itself (TMariaDbConnection) when every attribute of
+// the data source and the string is one it understands (db/mariadb_login.h): the ODBC
+// driver (3.1) scans a text once per word of it, which made a long script's run grow with
+// the square of its length. Any other attribute (TLS settings, initial statements...), or
+// no client library, and the driver connects as before.
 //  4. anything else: handed to the driver manager as a data source name, whose error
 //     is raised. The empty text fails the same way, without asking the driver manager
 //     (it would take it for its default data source).
@@ -47,6 +52,7 @@
 #include "db/secret.h"
 
 class TDBConnection;
+class TMariaDbApi;
 class TSqliteApi;
 
 // Where the engine is loaded from. Tests name missing libraries to see the failure.
@@ -54,6 +60,8 @@ struct TEngineLibraries {
     std::string DriverManager = "libodbc.so.2";
     std::string Installer = "libodbcinst.so.2";
     std::string Sqlite = "libsqlite3.so.0";
+    // MariaDB's client library, which MariaDB's ODBC driver is built on.
+    std::string MariaDb = "libmariadb.so.3";
 };
 
 class TSession {
@@ -99,9 +107,18 @@ private:
     const TSqliteApi& Sqlite();
     std::unique_ptr<TDBConnection> Connect(const std::string& databaseName);
     std::unique_ptr<TDBConnection> ConnectDataSource(const std::string& databaseName, const std::string& dsn);
-    std::unique_ptr<TDBConnection> OpenOdbc(std::string_view connectionString,
-                                            TOdbcConnection::TDriverKind kind);
+    // Connects with an ODBC connection string: through the driver, or for MariaDB's
+    // driver with MariaDB's client library when it can (OpenMariaDb).
+    std::unique_ptr<TDBConnection> OpenConnectionString(std::string_view connectionString,
+                                                        TOdbcConnection::TDriverKind kind);
+    // The connection that connectionString describes, made with MariaDB's client library;
+    // nullptr when the library is missing or an attribute is not one it understands.
+    std::unique_ptr<TDBConnection> OpenMariaDb(std::string_view connectionString);
+    // The client library, loaded on first use; nullptr when it cannot be loaded.
+    const TMariaDbApi* MariaDb();
     std::string DataSourceAttribute(const std::string& dsn, const char* key);
+    // Every attribute of the data source dsn, in the order of its section.
+    std::vector<std::pair<std::string, std::string>> DataSourceAttributes(const std::string& dsn);
     // The library of a driver given by path or by its name in the driver list.
     std::string DriverLibrary(const std::string& driver);
     // "OPTION=67108864;" for MariaDB's or MySQL's driver unless the data source dsn (may be
@@ -131,6 +148,8 @@ private:
     std::unique_ptr<TOdbcApi> FOdbc;
     TOdbcHandle FEnvironment;
     std::unique_ptr<TSqliteApi> FSqlite;
+    std::unique_ptr<TMariaDbApi> FMariaDb;
+    bool FMariaDbLoaded = false; // tried to load it (FMariaDb stays null when that failed)
     // Shared only with a Cancel or Abort under way on another thread: a connection dropped
     // meanwhile goes when that call has returned.
     std::map<std::string, std::shared_ptr<TDBConnection>> FConnections;
