@@ -37,8 +37,8 @@ void AppendConnectionValue(TSecret& connectionString, std::string_view value) {
     AppendQuoted(value, [&](char c) { connectionString.Append(c); });
 }
 
-void ForEachConnectionAttribute(std::string_view text,
-                                const std::function<void(std::string_view name, std::string_view value)>& visit) {
+void ForEachConnectionAttribute(
+    std::string_view text, const std::function<void(std::string_view name, std::string_view value)>& visit) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eq = text.find('=', pos);

@@ -19,8 +19,9 @@ void AppendConnectionValue(TSecret& connectionString, std::string_view value);
 // Calls visit(name, value) for each attribute of the connection string in order: the name
 // without the blanks around it, the value with its braces removed and "}}" undone. The
 // value's buffer is wiped after the call (it may be a password).
-void ForEachConnectionAttribute(std::string_view connectionString,
-                                const std::function<void(std::string_view name, std::string_view value)>& visit);
+void ForEachConnectionAttribute(
+    std::string_view connectionString,
+    const std::function<void(std::string_view name, std::string_view value)>& visit);
 
 // The value of the first attribute named key (ignoring case and blanks around the key)
 // in the connection string, braces removed and "}}" undone; nullopt when there is none.

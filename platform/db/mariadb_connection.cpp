@@ -21,7 +21,9 @@ TDBError EntryOf(const TMariaDbApi& api, MYSQL* db) {
 
 } // namespace
 
-bool MariaDbConnectionLost(unsigned error) { return (error >= 2000 && error < 3000) || error == 1927 || error == 1053; }
+bool MariaDbConnectionLost(unsigned error) {
+    return (error >= 2000 && error < 3000) || error == 1927 || error == 1053;
+}
 
 TMariaDbConnection::THandle TMariaDbConnection::Open(const TMariaDbApi& api, const TMariaDbLogin& login,
                                                      bool forCancel) {
@@ -47,8 +49,8 @@ TMariaDbConnection::THandle TMariaDbConnection::Open(const TMariaDbApi& api, con
 }
 
 TMariaDbConnection::TMariaDbConnection(const TMariaDbApi& api, TMariaDbLogin login)
-    : FApi(api), FLogin(std::move(login)), FDb(Open(api, FLogin, false)),
-      FThreadId(api.ThreadId(FDb.get())), FSocket(static_cast<int>(api.GetSocket(FDb.get()))) {}
+    : FApi(api), FLogin(std::move(login)), FDb(Open(api, FLogin, false)), FThreadId(api.ThreadId(FDb.get())),
+      FSocket(static_cast<int>(api.GetSocket(FDb.get()))) {}
 
 TMariaDbConnection::~TMariaDbConnection() = default;
 

@@ -20,14 +20,19 @@ bool ParseNumber(std::string_view text, T& value) {
 // Applies one attribute to login; false when it is not understood.
 bool Apply(TMariaDbLogin& login, std::string_view name, std::string_view value) {
     const std::string key = UpperCaseAscii(std::string(name));
-    if (key == "SERVER") login.Host = value;
-    else if (key == "PORT") return ParseNumber(value, login.Port) && login.Port <= 65535;
-    else if (key == "DATABASE" || key == "DB") login.Database = value;
-    else if (key == "UID" || key == "USER") login.User = value;
+    if (key == "SERVER")
+        login.Host = value;
+    else if (key == "PORT")
+        return ParseNumber(value, login.Port) && login.Port <= 65535;
+    else if (key == "DATABASE" || key == "DB")
+        login.Database = value;
+    else if (key == "UID" || key == "USER")
+        login.User = value;
     else if (key == "PWD" || key == "PASSWORD") {
         login.Password.Wipe();
         login.Password.Append(value);
-    } else if (key == "SOCKET") login.Socket = value;
+    } else if (key == "SOCKET")
+        login.Socket = value;
     else if (key == "CHARSET") {
         if (!value.empty()) login.Charset = value;
     } else if (key == "OPTION" || key == "OPTIONS") {
@@ -44,8 +49,9 @@ bool Apply(TMariaDbLogin& login, std::string_view name, std::string_view value) 
 
 } // namespace
 
-std::optional<TMariaDbLogin> MariaDbLoginOf(const std::vector<std::pair<std::string, std::string>>& dataSource,
-                                            std::string_view connectionString) {
+std::optional<TMariaDbLogin>
+MariaDbLoginOf(const std::vector<std::pair<std::string, std::string>>& dataSource,
+               std::string_view connectionString) {
     TMariaDbLogin login;
     bool understood = true;
     for (const auto& [name, value] : dataSource) understood = understood && Apply(login, name, value);

@@ -13,12 +13,12 @@
 #include "db/secret.h"
 
 struct TMariaDbLogin {
-    std::string Host;     // SERVER; empty: this machine
-    unsigned Port = 0;    // PORT; 0: the library's default
-    std::string Database; // DATABASE or DB
-    std::string User;     // UID or USER
-    TSecret Password;     // PWD or PASSWORD
-    std::string Socket;   // SOCKET: a local server's socket file
+    std::string Host;                // SERVER; empty: this machine
+    unsigned Port = 0;               // PORT; 0: the library's default
+    std::string Database;            // DATABASE or DB
+    std::string User;                // UID or USER
+    TSecret Password;                // PWD or PASSWORD
+    std::string Socket;              // SOCKET: a local server's socket file
     std::string Charset = "utf8mb4"; // CHARSET
     // From OPTION (or OPTIONS), the driver's flags: 67108864 sends a text of several
     // statements as it is. The session asks for it unless the user set an option value.
@@ -30,5 +30,6 @@ inline constexpr unsigned long kMariaDbMultiStatementsFlag = 67108864;
 
 // The login the attributes describe, or nullopt when one of them is not understood here
 // or has a value that is not (a port or option value that is not a number).
-std::optional<TMariaDbLogin> MariaDbLoginOf(const std::vector<std::pair<std::string, std::string>>& dataSource,
-                                            std::string_view connectionString);
+std::optional<TMariaDbLogin>
+MariaDbLoginOf(const std::vector<std::pair<std::string, std::string>>& dataSource,
+               std::string_view connectionString);

@@ -186,7 +186,8 @@ std::unique_ptr<TDBConnection> TSession::ConnectDataSource(const std::string& da
     }
     const std::string_view multi = MultiStatementOption(driver, dsn, {});
     const TOdbcConnection::TDriverKind kind = KindOf(driver);
-    if (!namesUser) return OpenConnectionString("DSN=" + QuoteConnectionValue(dsn) + ";" + std::string(multi), kind);
+    if (!namesUser)
+        return OpenConnectionString("DSN=" + QuoteConnectionValue(dsn) + ";" + std::string(multi), kind);
 
     if (auto kept = FKeptLogins.find(databaseName); kept != FKeptLogins.end()) {
         try {
@@ -280,7 +281,7 @@ std::unique_ptr<TDBConnection> TSession::Connect(const std::string& databaseName
     }
     // No such data source: the driver manager says so in its own words.
     return OpenConnectionString("DSN=" + QuoteConnectionValue(databaseName) + ";",
-                    TOdbcConnection::TDriverKind::Standard);
+                                TOdbcConnection::TDriverKind::Standard);
 }
 
 void TSession::Execute(const std::string& databaseName, const std::string& text) {

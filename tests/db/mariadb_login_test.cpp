@@ -1,0 +1,75 @@
+// What a MariaDB login is read from: the data source's attributes, then the connection
+// string's, which win; anything not understood leaves the connection to the ODBC driver.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "db/mariadb_login.h"
+
+namespace {
+
+using TAttributes = std::vector<std::pair<std::string, std::string>>;
+
+TEST(MariaDbLogin, ConnectionStringWinsOverTheDataSource) {
+    const TAttributes dataSource = {{"Driver", "MariaDB Unicode"},
+                                    {"Server", "db.example.org"},
+                                    {"Port", "3307"},
+                                    {"Database", "shop"},
+                                    {"User", "alice"},
+                                    {"Option", "0"}};
+    std::optional<TMariaDbLogin> login =
+        MariaDbLoginOf(dataSource, "DSN=Shop;UID=bob;PWD={p;w}}d=};OPTION=67108864;CommLog=0;Debug=0");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->Host, "db.example.org");
+    EXPECT_EQ(login->Port, 3307u);
+    EXPECT_EQ(login->Database, "shop");
+    EXPECT_EQ(login->User, "bob");
+    EXPECT_EQ(login->Password.View(), "p;w}d=");
+    EXPECT_TRUE(login->MultiStatements);
+    EXPECT_EQ(login->Charset, "utf8mb4");
+}
+
+TEST(MariaDbLogin, EveryFormOfTheUnderstoodAttributes) {
+    struct TCase {
+        const char* Text;
+        const char* Host;
+        unsigned Port;
+        const char* Database;
+        const char* User;
+        const char* Socket;
+        const char* Charset;
+        bool Multi;
+    };
+    const TCase cases[] = {
+        {"Driver=/usr/lib/libmaodbc.so;Server=127.0.0.1;Port=3306", "127.0.0.1", 3306, "", "", "", "utf8mb4",
+         false},
+        {"server = h; port = 7 ; db = d;user = u", "h", 7, "d", "u", "", "utf8mb4", false},
+        {"SOCKET=/run/mysqld/mysqld.sock;CHARSET=latin1;OPTIONS=67108866", "", 0, "", "",
+         "/run/mysqld/mysqld.sock", "latin1", true},
+        {"OPTION=2;DESCRIPTION={a; b}", "", 0, "", "", "", "utf8mb4", false},
+        {"CHARSET=;OPTION=", "", 0, "", "", "", "utf8mb4", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::optional<TMariaDbLogin> login = MariaDbLoginOf({}, c.Text);
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->Host, c.Host);
+        EXPECT_EQ(login->Port, c.Port);
+        EXPECT_EQ(login->Database, c.Database);
+        EXPECT_EQ(login->User, c.User);
+        EXPECT_EQ(login->Socket, c.Socket);
+        EXPECT_EQ(login->Charset, c.Charset);
+        EXPECT_EQ(login->MultiStatements, c.Multi);
+    }
+}
+
+TEST(MariaDbLogin, AnythingNotUnderstoodIsLeftToTheDriver) {
+    for (const char* text :
+         {"Server=h;SSLCA=/etc/ca.pem", "Server=h;SSLVERIFY=1", "InitStmt=set names latin1", "Port=33o6",
+          "Port=70000", "Port=-1", "OPTION=lots", "FILEDSN=/tmp/x.dsn"}) {
+        EXPECT_FALSE(MariaDbLoginOf({}, text)) << text;
+    }
+    EXPECT_FALSE(MariaDbLoginOf({{"Server", "h"}, {"TLSVERSION", "TLSv1.3"}}, "UID=u"));
+}
+
+} // namespace
