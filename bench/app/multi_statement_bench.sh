@@ -6,7 +6,8 @@
 # when PGHOST is set (under pg_virtualenv) and on MariaDB when MARIADB_PORT is set (under
 # scripts/mariadb-virtualenv). Printed per engine and size: the median seconds of each
 # side, Vextal / client, and the growth of Vextal's time from the first size to this one
-# divided by the growth of the size (1.0 is linear; 4 sizes apart and quadratic shows 4).
+# divided by the growth of the size (1.0 is linear; 4 sizes apart and quadratic shows 4),
+# and the same for the client (what the engine itself adds at that size).
 # The client's start-up and login (a run of the durability statement alone) are taken
 # off its time, as the Vextal side times its run only.
 #
@@ -116,7 +117,7 @@ for mib in "${sizes[@]}"; do
 done
 
 measure() {  # engine target
-  local idle mib first_mib= first_t= v c
+  local idle mib first_mib= first_t= first_c= v c
   # The client's start-up and login alone (its input is the durability statement).
   local all=() r
   for ((r = 0; r < rounds; r++)); do
@@ -129,19 +130,21 @@ measure() {  # engine target
     v=$(side vextal "$1" "$2" "$file")
     c=$(side client "$1" "$2" "$file")
     [ "$c" = timeout ] || c=$(awk -v a="$c" -v b="$idle" 'BEGIN { printf "%.6f\n", a - b }')
-    awk -v e="$1" -v m="$mib" -v v="$v" -v c="$c" -v lim="$limit" -v fm="$first_mib" -v ft="$first_t" -v n="$(cat "$file.rows")" 'BEGIN {
+    awk -v e="$1" -v m="$mib" -v v="$v" -v c="$c" -v lim="$limit" -v fm="$first_mib" -v ft="$first_t" -v fc="$first_c" -v n="$(cat "$file.rows")" 'BEGIN {
       vs = (v == "timeout") ? "> " lim : sprintf("%.2f", v)
       cs = (c == "timeout") ? "> " lim : sprintf("%.2f", c)
       ratio = (v == "timeout" || c == "timeout" || c <= 0) ? "-" : sprintf("%.2f", v / c)
       growth = (fm == "" || v == "timeout" || ft == "timeout") ? "-" : sprintf("%.2f", (v / ft) / (m / fm))
-      printf "%-6s %4d MiB (%7d statements)  Vextal %8s s  client %8s s  Vextal/client %5s  growth vs %s MiB %5s\n",
-             e, m, n + 2, vs, cs, ratio, (fm == "" ? m : fm), growth
+      cgrowth = (fm == "" || c == "timeout" || fc == "timeout" || fc <= 0) ? "-" : sprintf("%.2f", (c / fc) / (m / fm))
+      printf "%-6s %4d MiB (%7d statements)  Vextal %8s s  client %8s s  Vextal/client %5s  growth vs %s MiB %5s (client %5s)\n",
+             e, m, n + 2, vs, cs, ratio, (fm == "" ? m : fm), growth, cgrowth
     }'
-    if [ -z "$first_mib" ]; then first_mib=$mib; first_t=$v; fi
+    if [ -z "$first_mib" ]; then first_mib=$mib; first_t=$v; first_c=$c; fi
   done
 }
 
-echo "medians of $rounds rounds; growth: (time / time at the first size) / (size / first size), 1.00 is linear"
+echo "medians of $rounds rounds; growth: (time / time at the first size) / (size / first size), 1.00 is linear;"
+echo "the client's growth beside it shows what the engine itself adds at that size"
 measure sqlite "$work/bench.db"
 if [ -n "${PGHOST:-}" ]; then
   measure pg "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=$PGHOST;Port=${PGPORT:-5432};Database=${PGDATABASE:-postgres};"

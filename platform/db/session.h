@@ -33,11 +33,14 @@
 // or PostgreSQL's "authentication failed")
 // is it wiped and the presenter asked again. A password that failed to connect is wiped
 // at once; every connection string built with one is a TSecret overwritten once connected
-// (or failed). What is not: a connection string typed with its password as the
+// (or failed). A connection made with MariaDB's client library keeps its login, password
+// in a TSecret, until it is closed: its cancel logs in again to send KILL QUERY. What is
+// not: a connection string typed with its password as the
 // database name is the user's own text, shown in the alias box, and is kept as the name
 // of its connection (the query's DatabaseName, this session's table) until the program
-// ends; and the copies the driver manager and the driver make while connecting are
-// theirs.
+// ends; a password written into a data source's entry (odbc.ini) is read as plain text;
+// and the copies the driver manager, the driver and the client library make while
+// connecting are theirs.
 #include <chrono>
 #include <map>
 #include <memory>

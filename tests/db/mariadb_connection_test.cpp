@@ -21,6 +21,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The test script's setting name ("" when unset: the tests skip before that matters).
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 class MariaDbClient : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,9 +45,9 @@ protected:
     // The login of the test script's server as the session would read it.
     static TMariaDbLogin Login() {
         std::optional<TMariaDbLogin> login =
-            MariaDbLoginOf({}, MariaConnectionString(std::getenv("MARIADB_PORT"), DbTestSetup().MariaUser,
+            MariaDbLoginOf({}, MariaConnectionString(Env("MARIADB_PORT"), DbTestSetup().MariaUser,
                                                      DbTestSetup().LoginPassword) +
-                                   "Database=" + std::getenv("MARIADB_DATABASE") + ";OPTION=67108864;");
+                                   "Database=" + Env("MARIADB_DATABASE") + ";OPTION=67108864;");
         if (!login) throw std::runtime_error("the test's connection string is not understood");
         return std::move(*login);
     }
@@ -76,9 +82,9 @@ protected:
 // The client library's entries carry the server's text alone; the ODBC driver's start
 // with its own name in brackets ("[ma-3.1.15]").
 TEST_F(MariaDbClient, TheClientLibraryConnectsWhenItUnderstandsEveryAttribute) {
-    const std::string port = std::getenv("MARIADB_PORT");
+    const std::string port = Env("MARIADB_PORT");
     const std::string typed = MariaConnectionString(port, setup->MariaUser, setup->LoginPassword) +
-                              "Database=" + std::getenv("MARIADB_DATABASE") + ";";
+                              "Database=" + Env("MARIADB_DATABASE") + ";";
     struct TCase {
         const char* What;
         std::string DatabaseName;
@@ -110,8 +116,8 @@ TEST_F(MariaDbClient, TheClientLibraryConnectsWhenItUnderstandsEveryAttribute) {
 
 TEST_F(MariaDbClient, AWrongPasswordIsRefusedAsALogin) {
     TSession session;
-    EDBEngineError e = FailureOn(
-        session, MariaConnectionString(std::getenv("MARIADB_PORT"), setup->MariaUser, "wrong"), "select 1");
+    EDBEngineError e =
+        FailureOn(session, MariaConnectionString(Env("MARIADB_PORT"), setup->MariaUser, "wrong"), "select 1");
     ASSERT_EQ(e.ErrorCount(), 1);
     EXPECT_EQ(e.Errors(0).NativeError, 1045);
     EXPECT_EQ(e.Errors(0).SqlState, "28000"); // what makes the session ask for the login again

@@ -33,21 +33,21 @@ TEST(MariaDbLogin, EveryFormOfTheUnderstoodAttributes) {
     struct TCase {
         const char* Text;
         const char* Host;
-        unsigned Port;
         const char* Database;
         const char* User;
         const char* Socket;
         const char* Charset;
+        unsigned Port;
         bool Multi;
     };
     const TCase cases[] = {
-        {"Driver=/usr/lib/libmaodbc.so;Server=127.0.0.1;Port=3306", "127.0.0.1", 3306, "", "", "", "utf8mb4",
+        {"Driver=/usr/lib/libmaodbc.so;Server=127.0.0.1;Port=3306", "127.0.0.1", "", "", "", "utf8mb4", 3306,
          false},
-        {"server = h; port = 7 ; db = d;user = u", "h", 7, "d", "u", "", "utf8mb4", false},
-        {"SOCKET=/run/mysqld/mysqld.sock;CHARSET=latin1;OPTIONS=67108866", "", 0, "", "",
-         "/run/mysqld/mysqld.sock", "latin1", true},
-        {"OPTION=2;DESCRIPTION={a; b}", "", 0, "", "", "", "utf8mb4", false},
-        {"CHARSET=;OPTION=", "", 0, "", "", "", "utf8mb4", false},
+        {"server = h; port = 7 ; db = d;user = u", "h", "d", "u", "", "utf8mb4", 7, false},
+        {"SOCKET=/run/mysqld/mysqld.sock;CHARSET=latin1;OPTIONS=67108866", "", "", "",
+         "/run/mysqld/mysqld.sock", "latin1", 0, true},
+        {"OPTION=2;DESCRIPTION={a; b}", "", "", "", "", "utf8mb4", 0, false},
+        {"CHARSET=;OPTION=", "", "", "", "", "utf8mb4", 0, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
