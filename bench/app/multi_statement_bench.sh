@@ -147,7 +147,8 @@ echo "medians of $rounds rounds; growth: (time / time at the first size) / (size
 echo "the client's growth beside it shows what the engine itself adds at that size"
 measure sqlite "$work/bench.db"
 if [ -n "${PGHOST:-}" ]; then
-  measure pg "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=$PGHOST;Port=${PGPORT:-5432};Database=${PGDATABASE:-postgres};"
+  # CommLog=0: Debian registers the driver with its communication log (files in /tmp) on.
+  measure pg "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;Servername=$PGHOST;Port=${PGPORT:-5432};Database=${PGDATABASE:-postgres};CommLog=0;"
 else
   echo "pg: skipped (PGHOST is not set; run under pg_virtualenv)"
 fi
