@@ -21,8 +21,10 @@ TDBError EntryOf(const TMariaDbApi& api, MYSQL* db) {
 
 } // namespace
 
-bool MariaDbConnectionLost(unsigned error) {
-    return (error >= 2000 && error < 3000) || error == 1927 || error == 1053;
+bool MariaDbConnectionLost(const TDBError& entry) {
+    const int32_t error = entry.NativeError;
+    return entry.SqlState.rfind("08", 0) == 0 || (error >= 2000 && error < 3000) || error == 1927 ||
+           error == 1053;
 }
 
 TMariaDbConnection::THandle TMariaDbConnection::Open(const TMariaDbApi& api, const TMariaDbLogin& login,
@@ -56,7 +58,7 @@ TMariaDbConnection::~TMariaDbConnection() = default;
 
 EDBEngineError TMariaDbConnection::Failure(std::string_view text) {
     TDBError entry = EntryOf(FApi, FDb.get());
-    if (MariaDbConnectionLost(static_cast<unsigned>(entry.NativeError))) FBroken = true;
+    if (MariaDbConnectionLost(entry)) FBroken = true;
     PlaceMariaDbError(entry, text);
     return MakeEngineError({std::move(entry)});
 }

@@ -65,7 +65,8 @@ private:
     THandle FCanceller; // under FCancelMutex
 };
 
-// True for MariaDB's error numbers that mean the connection is gone: the client
-// library's own (2000-2999: server gone, lost, cannot read...) and the server's
-// "connection killed" (1927) and "shutdown in progress" (1053).
-bool MariaDbConnectionLost(unsigned error);
+// True when entry means the connection is gone: a connection exception (SQLSTATE class
+// 08, e.g. the server's refusal of a request over its packet limit, after which it closes
+// the connection), the client library's own errors (2000-2999: server gone, lost, cannot
+// read...), the server's "connection killed" (1927) and "shutdown in progress" (1053).
+bool MariaDbConnectionLost(const TDBError& entry);

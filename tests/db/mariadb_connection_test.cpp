@@ -15,6 +15,7 @@
 #include "db/query.h"
 #include "db/session.h"
 #include "db_test_setup.h"
+#include "private_mariadb.h"
 #include "query_runner.h"
 
 namespace {
@@ -156,8 +157,7 @@ TEST_F(MariaDbClient, AbortCutsARequestAndTheConnectionCountsAsBroken) {
     ASSERT_EQ(request.wait_for(10s), std::future_status::ready);
     std::optional<EDBEngineError> failure = request.get();
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(MariaDbConnectionLost(static_cast<unsigned>(failure->Errors(0).NativeError)))
-        << failure->Errors(0).Message;
+    EXPECT_TRUE(MariaDbConnectionLost(failure->Errors(0))) << failure->Errors(0).Message;
     EXPECT_TRUE(connection.IsBroken());
     EXPECT_FALSE(connection.StillAlive(0s));
     // The server notices the cut only when it writes: its side is ended here.
@@ -179,6 +179,51 @@ TEST_F(MariaDbClient, ATextOfManyStatementsRunsWholeAndFailsAtItsLast) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Errors(0).NativeError, 1146);
     EXPECT_EQ(MariaSql("select count(*) from " + table), "40000");
+}
+
+// A text over the server's packet limit is refused (08S01, 1153) and the server closes the
+// connection: it is dropped with that failure, so the next script runs on a new one (the
+// table below holds the refusal itself, which this test sees only when the server's
+// answer arrives before the library has finished writing).
+TEST(MariaDbPacketLimit, ATextOverTheLimitFailsAndTheNextScriptConnectsAnew) {
+    DbTestSetup();
+    if (!TPrivateMariaDb::Available()) GTEST_SKIP() << "no MariaDB server programs to start a server with";
+    TPrivateMariaDb server;
+    server.Sql("set global max_allowed_packet = 1048576; create table t (x int)");
+    TSession session;
+    TQuery* query = Create<TQuery>(nullptr);
+    query->SetSession(&session);
+    query->SetDatabaseName(server.ConnectionString());
+    std::string text;
+    while (text.size() < 1200000) text += "insert into t values (1);\n";
+    EDBEngineError e = RunTextFailing(*query, text);
+    ASSERT_GE(e.ErrorCount(), 1);
+    // The server's refusal, or, when the library was still writing as the server closed
+    // the connection, the library's "server has gone away".
+    EXPECT_TRUE(e.Errors(0).NativeError == 1153 || e.Errors(0).NativeError == 2006) << e.Errors(0).Message;
+    EXPECT_FALSE(session.IsConnected(query->DatabaseName()));
+    EXPECT_NO_THROW(RunText(*query, "insert into t values (2)"));
+    EXPECT_EQ(server.Sql("select group_concat(x) from t"), "2");
+    query->Free();
+}
+
+TEST(MariaDbConnectionLost, TellsALostConnectionFromAFailedStatement) {
+    struct TCase {
+        const char* What;
+        TDBError Entry;
+        bool Lost;
+    };
+    const TCase cases[] = {
+        {"over the packet limit", {0, 1153, "", "08S01"}, true},
+        {"server gone", {0, 2006, "", "HY000"}, true},
+        {"lost during the request", {0, 2013, "", "HY000"}, true},
+        {"connection killed", {0, 1927, "", "70100"}, true},
+        {"shutdown in progress", {0, 1053, "", "08S01"}, true},
+        {"interrupted statement", {0, 1317, "", "70100"}, false},
+        {"syntax error", {0, 1064, "", "42000"}, false},
+        {"no such table", {0, 1146, "", "42S02"}, false},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(MariaDbConnectionLost(c.Entry), c.Lost) << c.What;
 }
 
 } // namespace
