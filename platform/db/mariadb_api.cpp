@@ -17,6 +17,8 @@ TMariaDbApi::TMariaDbApi(const std::string& library) : FLibrary(library) {
     ThreadId = FLibrary.Function<decltype(ThreadId)>("mysql_thread_id");
     GetSocket = FLibrary.Function<decltype(GetSocket)>("mysql_get_socket");
     Ping = FLibrary.Function<decltype(Ping)>("mysql_ping");
+    SetLocalInfileHandler =
+        FLibrary.Function<decltype(SetLocalInfileHandler)>("mysql_set_local_infile_handler");
     // The library's global set-up, which mysql_init would otherwise do on first use on
     // whichever thread got there first: done once here, before any connection exists.
     const auto serverInit = FLibrary.Function<decltype(&::mysql_server_init)>("mysql_server_init");

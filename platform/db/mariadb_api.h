@@ -31,4 +31,5 @@ public:
     decltype(&::mysql_thread_id) ThreadId;
     decltype(&::mysql_get_socket) GetSocket;
     decltype(&::mysql_ping) Ping;
+    decltype(&::mysql_set_local_infile_handler) SetLocalInfileHandler;
 };

@@ -28,14 +28,18 @@ bool MariaDbConnectionLost(const TDBError& entry) {
 }
 
 TMariaDbConnection::THandle TMariaDbConnection::Open(const TMariaDbApi& api, const TMariaDbLogin& login,
-                                                     bool forCancel) {
+                                                     TMariaDbLocalFiles* localFiles) {
+    const bool forCancel = localFiles == nullptr;
     THandle db(api.Init(nullptr), TClose{&api});
     if (!db) throw MakeEngineError({{EngineErrorCode("HY001"), 0, "[HY001] Out of memory", "HY001"}});
     api.Options(db.get(), MYSQL_SET_CHARSET_NAME, login.Charset.c_str());
-    // A server must not be able to read the user's files (LOAD DATA LOCAL INFILE), as
-    // with the ODBC driver's defaults.
-    const unsigned no = 0;
-    api.Options(db.get(), MYSQL_OPT_LOCAL_INFILE, &no);
+    // LOAD DATA LOCAL INFILE sends only what the running request names (TMariaDbLocalFiles);
+    // the cancel's connection sends nothing.
+    const unsigned localInfile = forCancel ? 0 : 1;
+    api.Options(db.get(), MYSQL_OPT_LOCAL_INFILE, &localInfile);
+    if (localFiles)
+        api.SetLocalInfileHandler(db.get(), &TMariaDbLocalFiles::Init, &TMariaDbLocalFiles::Read,
+                                  &TMariaDbLocalFiles::End, &TMariaDbLocalFiles::Error, localFiles);
     if (forCancel) {
         const unsigned timeout = kCancelConnectSeconds;
         api.Options(db.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
@@ -51,8 +55,8 @@ TMariaDbConnection::THandle TMariaDbConnection::Open(const TMariaDbApi& api, con
 }
 
 TMariaDbConnection::TMariaDbConnection(const TMariaDbApi& api, TMariaDbLogin login)
-    : FApi(api), FLogin(std::move(login)), FDb(Open(api, FLogin, false)), FThreadId(api.ThreadId(FDb.get())),
-      FSocket(static_cast<int>(api.GetSocket(FDb.get()))) {}
+    : FApi(api), FLogin(std::move(login)), FDb(Open(api, FLogin, &FLocalFiles)),
+      FThreadId(api.ThreadId(FDb.get())), FSocket(static_cast<int>(api.GetSocket(FDb.get()))) {}
 
 TMariaDbConnection::~TMariaDbConnection() = default;
 
@@ -69,7 +73,11 @@ std::optional<EDBEngineError> TMariaDbConnection::Execute(const std::string& tex
     const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
     MYSQL* db = FDb.get();
     FExecuting = true;
-    const ScopeExit settled([this] { FExecuting = false; });
+    FLocalFiles.SetRequest(text);
+    const ScopeExit settled([this] {
+        FExecuting = false;
+        FLocalFiles.SetRequest({});
+    });
     if (FApi.RealQuery(db, text.data(), static_cast<unsigned long>(text.size())) != 0) return Failure(text);
     // Every result is read to its end: a server may report an error only while sending
     // rows, and the next statement's outcome comes only after this one's rows.
@@ -92,7 +100,7 @@ void TMariaDbConnection::Cancel() {
     if (!FExecuting) return;
     const std::lock_guard lock(FCancelMutex);
     try {
-        if (!FCanceller) FCanceller = Open(FApi, FLogin, true);
+        if (!FCanceller) FCanceller = Open(FApi, FLogin, nullptr);
     } catch (const EDBEngineError&) {
         return; // the caller cancels again, and cuts the connection when nothing helps
     }

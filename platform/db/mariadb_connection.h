@@ -15,6 +15,7 @@
 
 #include "db/db_connection.h"
 #include "db/mariadb_api.h"
+#include "db/mariadb_local_files.h"
 #include "db/mariadb_login.h"
 
 class TMariaDbConnection : public TDBConnection {
@@ -45,15 +46,17 @@ private:
     };
     using THandle = std::unique_ptr<MYSQL, TClose>;
 
-    // A new connection for login, or for sending a cancel with it (no multi-statement
-    // texts; a short connect timeout). Throws EDBEngineError when it cannot be made.
-    static THandle Open(const TMariaDbApi& api, const TMariaDbLogin& login, bool forCancel);
+    // A new connection for login whose LOAD DATA LOCAL INFILE requests localFiles answers;
+    // nullptr: one for sending a cancel with (no local files, no multi-statement texts, a
+    // short connect timeout). Throws EDBEngineError when it cannot be made.
+    static THandle Open(const TMariaDbApi& api, const TMariaDbLogin& login, TMariaDbLocalFiles* localFiles);
     // The entry for the call on FDb that just failed, placed in text; notes a lost
     // connection.
     EDBEngineError Failure(std::string_view text);
 
     const TMariaDbApi& FApi;
     TMariaDbLogin FLogin;
+    TMariaDbLocalFiles FLocalFiles; // before FDb, whose callbacks use it
     THandle FDb;
     unsigned long FThreadId = 0; // the server's id of FDb's session, for KILL QUERY
     int FSocket = -1;

@@ -20,7 +20,7 @@ bool ParseNumber(std::string_view text, T& value) {
 // Applies one attribute to login; false when it is not understood.
 bool Apply(TMariaDbLogin& login, std::string_view name, std::string_view value) {
     const std::string key = UpperCaseAscii(std::string(name));
-    if (key == "SERVER")
+    if (key == "SERVER" || key == "SERVERNAME")
         login.Host = value;
     else if (key == "PORT")
         return ParseNumber(value, login.Port) && login.Port <= 65535;
@@ -40,9 +40,11 @@ bool Apply(TMariaDbLogin& login, std::string_view name, std::string_view value) 
         if (!value.empty() && !ParseNumber(value, flags)) return false;
         login.MultiStatements = (flags & kMariaDbMultiStatementsFlag) != 0;
     }
-    // What names the connection, not where it goes; and the logging switches the session
-    // adds for every driver (the client library writes no log).
-    else if (key != "DRIVER" && key != "DSN" && key != "DESCRIPTION" && key != "COMMLOG" && key != "DEBUG")
+    // What names the connection, not where it goes; the logging switches the session adds
+    // for every driver (the client library writes no log); and never prompting, which is
+    // all this program does.
+    else if (key != "DRIVER" && key != "DSN" && key != "DESCRIPTION" && key != "COMMLOG" && key != "DEBUG" &&
+             key != "NO_PROMPT")
         return false;
     return true;
 }

@@ -13,7 +13,7 @@
 #include "db/secret.h"
 
 struct TMariaDbLogin {
-    std::string Host;                // SERVER; empty: this machine
+    std::string Host;                // SERVER or SERVERNAME; empty: this machine
     unsigned Port = 0;               // PORT; 0: the library's default
     std::string Database;            // DATABASE or DB
     std::string User;                // UID or USER

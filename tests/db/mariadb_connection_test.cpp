@@ -5,9 +5,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
+#include "base/scope_exit.h"
 #include "db/db_errors.h"
 #include "db/mariadb_api.h"
 #include "db/mariadb_connection.h"
@@ -179,6 +182,29 @@ TEST_F(MariaDbClient, ATextOfManyStatementsRunsWholeAndFailsAtItsLast) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Errors(0).NativeError, 1146);
     EXPECT_EQ(MariaSql("select count(*) from " + table), "40000");
+}
+
+// LOAD DATA LOCAL INFILE reads a file the script names; a file it does not name as the
+// server asks for it is refused (here: a name with a quote, which the script escapes).
+TEST_F(MariaDbClient, AScriptLoadsTheLocalFileItNamesAndNoOther) {
+    MariaSql("set global local_infile = 1");
+    const std::string dir = setup->Dir + "/" + table;
+    std::filesystem::create_directories(dir);
+    const ScopeExit removeDir([&] { std::filesystem::remove_all(dir); });
+    std::ofstream(dir + "/rows.txt") << "7\n8\n";
+    std::ofstream(dir + "/it's.txt") << "9\n";
+    TMariaDbApi api("libmariadb.so.3");
+    TMariaDbConnection connection(api, Login());
+    std::optional<EDBEngineError> failure =
+        connection.Execute("load data local infile '" + dir + "/rows.txt' into table " + table);
+    EXPECT_FALSE(failure) << failure->Errors(0).Message;
+    failure = connection.Execute("load data local infile '" + dir + "/it\\'s.txt' into table " + table);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->Errors(0).Message.find("the script does not name"), std::string::npos)
+        << failure->Errors(0).Message;
+    EXPECT_EQ(Values(), "7,8");
+    EXPECT_FALSE(connection.Execute("insert into " + table + " values (10)"));
+    EXPECT_EQ(Values(), "7,8,10");
 }
 
 // A text over the server's packet limit is refused (08S01, 1153) and the server closes the

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "db/mariadb_local_files.h"
 #include "db/mariadb_login.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST(MariaDbLogin, EveryFormOfTheUnderstoodAttributes) {
          "/run/mysqld/mysqld.sock", "latin1", 0, true},
         {"OPTION=2;DESCRIPTION={a; b}", "", "", "", "", "utf8mb4", 0, false},
         {"CHARSET=;OPTION=", "", "", "", "", "utf8mb4", 0, false},
+        {"Servername=db2;No_Prompt=1;Description=", "db2", "", "", "", "utf8mb4", 0, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -70,6 +72,28 @@ TEST(MariaDbLogin, AnythingNotUnderstoodIsLeftToTheDriver) {
         EXPECT_FALSE(MariaDbLoginOf({}, text)) << text;
     }
     EXPECT_FALSE(MariaDbLoginOf({{"Server", "h"}, {"TLSVERSION", "TLSv1.3"}}, "UID=u"));
+}
+
+// A server may read a local file only when the running request names it between quotes.
+TEST(MariaDbLocalFiles, OnlyAFileTheRequestNamesBetweenQuotes) {
+    struct TCase {
+        const char* Text;
+        const char* File;
+        bool Sent;
+    };
+    const TCase cases[] = {
+        {"load data local infile '/home/me/rows.csv' into table t", "/home/me/rows.csv", true},
+        {"load data local infile \"/home/me/rows.csv\" into table t", "/home/me/rows.csv", true},
+        {"select 1; load data local infile 'b.csv' into table t; -- 'a.csv'", "a.csv", true},
+        {"load data local infile '/home/me/rows.csv' into table t", "/home/me/.ssh/id_ed25519", false},
+        {"load data local infile '/home/me/rows.csv' into table t", "/home/me/rows", false},
+        {"load data local infile '/home/me/rows.csv' into table t", "rows.csv", false},
+        {"load data local infile '/home/me/rows.csv\" into table t", "/home/me/rows.csv", false},
+        {"select '/etc/passwd' as x", "/etc/passw", false},
+        {"", "", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TMariaDbLocalFiles::Names(c.Text, c.File), c.Sent) << c.Text << " / " << c.File;
 }
 
 } // namespace
