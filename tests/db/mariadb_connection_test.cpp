@@ -100,7 +100,7 @@ TEST_F(MariaDbClient, TheClientLibraryConnectsWhenItUnderstandsEveryAttribute) {
     const TCase cases[] = {
         {"data source with a typed login", setup->MariaConnection, {}, false},
         {"typed driver and server", typed, {}, false},
-        {"an attribute only the driver knows", typed + "NO_CACHE=1;", {}, true},
+        {"an attribute only the driver knows", typed + "Conn_Timeout=30;", {}, true},
         {"no client library", setup->MariaConnection, noClient, true},
     };
     for (const TCase& c : cases) {
