@@ -2,8 +2,6 @@
 
 #include <sys/socket.h>
 
-#include <climits>
-
 #include "base/scope_exit.h"
 #include "db/mariadb_error_spot.h"
 #include "db/odbc_diagnostics.h"
@@ -68,7 +66,6 @@ EDBEngineError TMariaDbConnection::Failure(std::string_view text) {
 }
 
 std::optional<EDBEngineError> TMariaDbConnection::Execute(const std::string& text) {
-    if (text.size() > ULONG_MAX) throw EDatabaseError("The SQL text is too long");
     // Measured from the end of the request: a long script is no idle time.
     const ScopeExit stamp([this] { FLastUsed = std::chrono::steady_clock::now(); });
     MYSQL* db = FDb.get();

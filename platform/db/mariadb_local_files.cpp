@@ -5,12 +5,11 @@
 
 bool TMariaDbLocalFiles::Names(std::string_view text, std::string_view fileName) {
     if (fileName.empty()) return false;
-    for (const char quote : {'\'', '"'}) {
-        for (size_t at = text.find(fileName); at != std::string_view::npos;
-             at = text.find(fileName, at + 1)) {
-            const size_t end = at + fileName.size();
-            if (at > 0 && text[at - 1] == quote && end < text.size() && text[end] == quote) return true;
-        }
+    for (size_t at = text.find(fileName); at != std::string_view::npos; at = text.find(fileName, at + 1)) {
+        const size_t end = at + fileName.size();
+        if (at > 0 && (text[at - 1] == '\'' || text[at - 1] == '"') && end < text.size() &&
+            text[end] == text[at - 1])
+            return true;
     }
     return false;
 }
